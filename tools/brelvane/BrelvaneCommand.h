@@ -1,0 +1,31 @@
+#pragma once
+// The brelvane command as a function of its arguments and its surroundings, so that everything
+// but the process itself can be exercised in tests (with a fake plug-in and a fake clock).
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/brelvane/PluginPort.h"
+
+namespace brel::cmd {
+
+constexpr int kExitOk = 0;
+constexpr int kExitError = 2;
+constexpr int kExitInterrupted = 130;
+
+struct CommandEnv {
+  std::function<std::unique_ptr<PluginPort>(const std::string& path, std::string& error)> loadPlugin;
+  std::string executableDir; // where the default plug-in is looked for
+  bool terminal = false;     // stderr is a terminal: show progress
+  std::function<double()> clock;
+  std::function<bool()> interrupted;
+};
+
+// Runs `brelvane ARGS...` (ARGS without the program name). Results go to `out`; errors, one
+// line each, and progress to `err`. Returns the exit status.
+int runBrelvane(const std::vector<std::string>& args, const CommandEnv& env, std::ostream& out,
+                std::ostream& err);
+
+} // namespace brel::cmd
