@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "tests/tools/TestFiles.h"
+#include "tools/brelvane/BrelvaneCommand.h"
 
 namespace brel::cmd {
 namespace {
@@ -88,6 +93,34 @@ TEST(PresetFile, DamagedFilesAndOtherPluginsFilesAreRefusedSayingWhatTheyHold) {
 TEST(PresetFile, AProgramFileNamesItsProgramWithinItsNameField) {
   const Bytes file = PresetBytes(PresetFormat::Vst2Program, kState, std::string(40, 'n'), 11);
   EXPECT_EQ(std::string(file.begin() + 28, file.begin() + 56), std::string(27, 'n') + '\0');
+}
+
+// The listing finds each preset's file where the modules are found: the build tree first, then
+// the install beside the command's folder, then the user's own folder.
+TEST(FactoryPresets, AreListedWithTheFirstFileFoundForEach) {
+  test::TempDir dir;
+  const std::string installed = dir.File("share/vst3/presets/Orrindale/Brelvane");
+  const std::string user = dir.File("home/.vst3/presets/Orrindale/Brelvane");
+  std::filesystem::create_directories(installed);
+  std::filesystem::create_directories(user);
+  std::filesystem::create_directories(dir.File("presets"));
+  test::WriteText(dir.File("presets/Gentle.vstpreset"), "");
+  for (const char* name : {"Gentle", "Dense Rap"}) test::WriteText(installed + "/" + name + ".vstpreset", "");
+  for (const char* name : {"Dense Rap", "Default"}) test::WriteText(user + "/" + name + ".vstpreset", "");
+  CommandEnv env;
+  env.executableDir = dir.File("bin");
+  env.homeDir = dir.File("home");
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBrelvane({"presets"}, env, out, err), kExitOk) << err.str();
+  EXPECT_EQ(out.str(), "Default      " + user +
+                           "/Default.vstpreset\n"
+                           "Spoken Word  (no file found)\n"
+                           "Airy Pop     (no file found)\n"
+                           "Dense Rap    " +
+                           installed +
+                           "/Dense Rap.vstpreset\n"
+                           "Gentle       " +
+                           dir.File("presets/Gentle.vstpreset") + "\n");
 }
 
 }  // namespace
