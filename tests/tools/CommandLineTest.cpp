@@ -166,5 +166,10 @@ TEST(CommandLine, RefusesToSaveStateOverTheAudioOutput) {
             std::string::npos);
 }
 
+TEST(CommandLine, TakesOneStateToRestore) {
+  EXPECT_EQ(Failure({"render", "a.wav", "b.wav", "--preset", "Gentle", "--load-state", "s.state"}),
+            "--preset and --load-state both restore a state; give one of them");
+}
+
 }  // namespace
 }  // namespace brel::cmd

@@ -11,6 +11,7 @@
 
 #include "tests/tools/FakePlugin.h"
 #include "tests/tools/TestFiles.h"
+#include "tools/brelvane/PresetFile.h"
 
 namespace brel::cmd {
 namespace {
@@ -386,6 +387,7 @@ TEST_F(BrelvaneCommand, FileProblemsAreFoundBeforeThePluginIsLoaded) {
   Input("six.wav", Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 10, 0.5));
   test::WriteText(dir.File("words.wav"), "this is not audio");
   test::WriteText(dir.File("empty.state"), "");
+  test::WriteBytes(dir.File("v3.vstpreset"), PresetBytes(PresetFormat::Vst3Preset, {1, 2, 3, 4}, "", 1));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"render", dir.File("missing.wav"), dir.File("o.wav")},
        "cannot read '" + dir.File("missing.wav") + "': No such file"},
@@ -403,6 +405,16 @@ TEST_F(BrelvaneCommand, FileProblemsAreFoundBeforeThePluginIsLoaded) {
        "cannot write '" + dir.File("no/dir/o.wav") + "'"},
       {{"render", dir.File("in.wav"), dir.File("o.wav"), "--at", "11:Mode=B"},
        "--at frame 11 lies beyond the end of '" + dir.File("in.wav") + "' (10 frames)"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plugin", "fake.so", "--preset",
+        dir.File("v3.vstpreset")},
+       "'" + dir.File("v3.vstpreset") +
+           "' holds the VST3 component's state, so only a render with --api vst3"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plugin", "fake.clap", "--save-preset",
+        dir.File("o.vstpreset")},
+       "--save-preset '" + dir.File("o.vstpreset") + "' would hold the VST3 component's state"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plugin", "x.vst3", "--save-preset",
+        dir.File("o.fxp")},
+       "--save-preset '" + dir.File("o.fxp") + "' would hold the program chunk"},
   };
   std::vector<std::string> before = dir.Entries();
   for (const auto& c : cases) {

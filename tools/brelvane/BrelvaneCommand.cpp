@@ -1,6 +1,7 @@
 #include "tools/brelvane/BrelvaneCommand.h"
 
 #include "tools/brelvane/CommandLine.h"
+#include "tools/brelvane/FactoryPresets.h"
 #include "tools/brelvane/HelpText.h"
 #include "tools/brelvane/ParamProbe.h"
 #include "tools/brelvane/ParamTablePrinter.h"
@@ -71,6 +72,7 @@ int RunBrelvane(const std::vector<std::string>& args, const CommandEnv& env, std
     case Command::Version: out << VersionText(); return kExitOk;
     case Command::Params: return RunParams(cl, env, out, err);
     case Command::Render: return RenderJob(cl, env, out, err).Run();
+    case Command::Presets: return RunPresets(cl, env, out, err);
     case Command::Snapshot:
       if (!env.runSnapshot) return ReportError(err, "this build of the command draws no editor");
       return env.runSnapshot(cl, out, err);

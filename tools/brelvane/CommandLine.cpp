@@ -137,7 +137,7 @@ bool TakeScale(const Option& option, const std::string& value, CommandLine& out,
 }
 
 constexpr CommandSet kRender = Of(Command::Render), kParams = Of(Command::Params),
-                     kSnapshot = Of(Command::Snapshot);
+                     kSnapshot = Of(Command::Snapshot), kPresets = Of(Command::Presets);
 
 constexpr Option kOptions[] = {
     {"--param", "NAME=VALUE",
@@ -148,6 +148,14 @@ constexpr Option kOptions[] = {
      TakeFileName<&CommandLine::loadState>},
     {"--save-state", "FILE", "save the program state after rendering", kRender,
      TakeFileName<&CommandLine::saveState>},
+    {"--preset", "FILE|NAME",
+     "restore a preset before rendering: a .vstpreset\n(--api vst3), a .fxp (vst2, clap, lv2), a state\n"
+     "file, or a factory preset's name (any --api)",
+     kRender, TakeFileName<&CommandLine::preset>},
+    {"--save-preset", "FILE",
+     "save the state after rendering as a .vstpreset\n(--api vst3), a .fxp (vst2, clap, lv2) or,\nunder any "
+     "other name, a state file",
+     kRender, TakeFileName<&CommandLine::savePreset>},
     {"--block", "N", "frames per processing call (default 512)", kRender, TakeBlock},
     {"--preroll", "SECONDS",
      "run the plug-in on this much silence first and\ndiscard it, as a host that was already playing\n"
@@ -161,7 +169,7 @@ constexpr Option kOptions[] = {
     {"--plugin", "PATH",
      "the plug-in to use: a VST2 module, a VST3 bundle\n(a folder NAME.vst3), a CLAP module (NAME.clap)\nor "
      "an LV2 bundle (a folder NAME.lv2)",
-     kRender | kParams, TakeFileName<&CommandLine::plugin>},
+     kRender | kParams | kPresets, TakeFileName<&CommandLine::plugin>},
     {"--api", "vst2|vst3|clap|lv2",
      "the plug-in interface; without --plugin, the\ninstalled or built module of that kind\n(default vst2)",
      kRender | kParams, TakeApi},
@@ -171,6 +179,8 @@ constexpr Option kOptions[] = {
     {"--scale", "F",
      "draw the editor at this factor of its size, as a\nscreen at F x 100% shows it (1 to 3, default 1)",
      kSnapshot, TakeScale},
+    {"--write", "DIR", "write each factory preset into DIR as\nNAME.vstpreset, through the VST3 module",
+     kPresets, TakeFileName<&CommandLine::presetsFolder>},
 };
 
 constexpr CommandInfo kCommands[] = {
@@ -184,6 +194,11 @@ constexpr CommandInfo kCommands[] = {
     {Command::Snapshot, "snapshot", "OUT.png", "draw the plug-in's editor into a PNG picture",
      "Builds the plug-in and its editor in-process, applies the values, lets the status lamps settle "
      "and writes the editor's picture (904 by 416 pixels, or that times --scale) as a PNG file."},
+    {Command::Presets, "presets", "", "list the factory presets and their files",
+     "Lists the factory presets, each with the .vstpreset file VST 3 hosts find it in: the build tree's, "
+     "the one installed under share/vst3/presets beside the command's folder, or the user's under "
+     "~/.vst3/presets. 'brelvane render --preset NAME' applies one by its name with any --api; --write "
+     "makes the files."},
     {Command::Help, "help", "[COMMAND]", "show this text, or a command's own",
      "Shows every command and its options; with a COMMAND, that command's own help, which "
      "'brelvane COMMAND --help' shows too."},
@@ -235,6 +250,8 @@ bool TakeRenderFiles(const std::vector<std::string>& positional, CommandLine& ou
   out.output = positional[1];
   if (!out.saveState.empty() && out.saveState == out.output)
     return Refuse(error, "--save-state would overwrite the audio output '" + out.output + "'");
+  if (!out.preset.empty() && !out.loadState.empty())
+    return Refuse(error, "--preset and --load-state both restore a state; give one of them");
   return true;
 }
 

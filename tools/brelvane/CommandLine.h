@@ -10,7 +10,7 @@
 
 namespace brel::cmd {
 
-enum class Command { Help, Version, Render, Params, Snapshot };
+enum class Command { Help, Version, Render, Params, Snapshot, Presets };
 
 // The plug-in interface the command hosts: the VST2 module, the VST3 bundle, the CLAP module or
 // the LV2 bundle.
@@ -43,6 +43,9 @@ struct CommandLine {
   std::vector<TimedAssignment> changes;  // in command-line order
   std::string loadState;
   std::string saveState;
+  std::string preset;         // --preset: a preset file or a factory preset's name
+  std::string savePreset;     // the format follows the extension
+  std::string presetsFolder;  // presets --write: where the factory presets go
   int blockSize = 512;
   std::optional<SampleFormat> format;
   std::string plugin;

@@ -202,6 +202,12 @@ std::string ManPage() {
               "Brelvane.lv2) found next to itself, in lib/vst (lib/vst3, lib/clap, lib/lv2) beside "
               "the folder it is installed in, in ~/.vst (~/.vst3, ~/.clap, ~/.lv2), or in the build "
               "tree it was built in.") +
+          "\n.PP\n" +
+          Roff(std::string("The factory presets are NAME.vstpreset files in share/vst3/presets/") +
+               release::kVendor + "/" + release::kProduct +
+               " beside the folder the command is installed in (where VST 3 hosts find "
+               "them), in ~/.vst3/presets/" +
+               release::kVendor + "/" + release::kProduct + ", or in the build tree's presets folder.") +
           "\n";
   page += ".SH EXIT STATUS\n" +
           Roff(

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 
 #include "core/IPlugBase.h"
 #include "tools/brelvane/AudioFileWriter.h"
@@ -43,7 +45,8 @@ RenderJob::RenderJob(const CommandLine& commandLine, const CommandEnv& env, std:
       mOut(out),
       mErr(err),
       mOutput(commandLine.output),
-      mState(commandLine.saveState) {}
+      mState(commandLine.saveState),
+      mPreset(commandLine.savePreset) {}
 
 bool RenderJob::Fail(const std::string& message) {
   mError = message;
@@ -60,6 +63,7 @@ int RenderJob::Run() {
   if (!ok) {
     mOutput.Discard();
     mState.Discard();
+    mPreset.Discard();
     ReportError(mErr, mError);
     return mInterrupted ? kExitInterrupted : kExitError;
   }
@@ -95,9 +99,26 @@ bool RenderJob::PrepareFiles() {
       return Fail("--at frame " + std::to_string(t.frame) + " lies beyond the end of '" + mCl.input + "' (" +
                   std::to_string(mReader.Frames()) + " frames)");
   if (!CheckDistinctFiles()) return false;
+  mStateFile = mCl.loadState;
   if (!mCl.loadState.empty() && !ReadStateFile(mCl.loadState, mLoadedState, mError)) return false;
+  if (!mCl.preset.empty() && !ReadPreset()) return false;
   if (!mOutput.Create(mError, PendingFile::Access::Seeking)) return false;
-  return mCl.saveState.empty() || mState.Create(mError);
+  return (mCl.saveState.empty() || mState.Create(mError)) &&
+         (mCl.savePreset.empty() || mPreset.Create(mError));
+}
+
+// A name that is no file may be a factory preset's, which stands for its settings.
+bool RenderJob::ReadPreset() {
+  std::error_code ignored;
+  mFactoryPreset = FindFactoryPreset(mCl.preset);
+  if (mFactoryPreset && !std::filesystem::exists(mCl.preset, ignored)) return true;
+  mFactoryPreset = nullptr;
+  mStateFile = mCl.preset;
+  mStateKind = StateKindOf(PresetFormatOf(mCl.preset));
+  if (ReadPresetFile(mCl.preset, mLoadedState, mError)) return true;
+  if (!std::filesystem::exists(mCl.preset, ignored))
+    mError += ", nor is it a factory preset's name ('brelvane presets' lists them)";
+  return false;
 }
 
 // Reading one of them while writing another would destroy it (the output and the state are put in
@@ -107,9 +128,12 @@ bool RenderJob::CheckDistinctFiles() {
     const char* role;
     const std::string& path;
   };
-  const Named files[] = {{"input", mCl.input}, {"output", mCl.output}, {"--save-state file", mCl.saveState}};
-  for (int a = 0; a < 3; ++a)
-    for (int b = a + 1; b < 3; ++b)
+  const Named files[] = {{"input", mCl.input},
+                         {"output", mCl.output},
+                         {"--save-state file", mCl.saveState},
+                         {"--save-preset file", mCl.savePreset}};
+  for (std::size_t a = 0; a < std::size(files); ++a)
+    for (std::size_t b = a + 1; b < std::size(files); ++b)
       if (!files[a].path.empty() && !files[b].path.empty() && SameFile(files[a].path, files[b].path))
         return Fail(std::string("the ") + files[b].role + " '" + files[b].path +
                     "' is the same file as the " + files[a].role + " '" + files[a].path +
@@ -120,6 +144,7 @@ bool RenderJob::CheckDistinctFiles() {
 bool RenderJob::PreparePlugin() {
   std::string path;
   if (!LocatePlugin(mCl.plugin, mEnv.executableDir, mEnv.homeDir, path, mError, mCl.api)) return false;
+  if (!CheckStateKinds(ApiOfPath(path))) return false;
   std::string why;
   mPort = mEnv.loadPlugin ? mEnv.loadPlugin(path, why) : nullptr;
   if (!mPort) return Fail("cannot load the plug-in '" + path + "': " + why);
@@ -128,9 +153,32 @@ bool RenderJob::PreparePlugin() {
   return true;
 }
 
+// A module of one interface takes only its own kind of state: the VST3 component's stream and the
+// program chunk hold the same values differently, and only the plug-in could turn one into the
+// other, which it offers no host.
+bool RenderJob::CheckStateKinds(PluginApi api) {
+  const StateKind taken = StateKindOf(api);
+  if (mStateKind != StateKind::Either && mStateKind != taken)
+    return Fail("'" + mStateFile + "' holds " + Describe(mStateKind) + ", so only a render with " +
+                ApisTaking(mStateKind) + " can load it");
+  const StateKind saved = StateKindOf(PresetFormatOf(mCl.savePreset));
+  if (!mCl.savePreset.empty() && saved != StateKind::Either && saved != taken)
+    return Fail("--save-preset '" + mCl.savePreset + "' would hold " + Describe(saved) +
+                ", which only a render with " + ApisTaking(saved) +
+                " has; give the file another extension to save a state file");
+  return true;
+}
+
 bool RenderJob::ResolveSettings() {
   mTable = ProbeParams(*mPort);
   const ParamTable& table = mTable;
+  const std::vector<ParamAssignment> none;
+  // The preset's settings come first, so --param changes what it set.
+  for (const ParamAssignment& a : mFactoryPreset ? mFactoryPreset->settings : none) {
+    ParamSetting s;
+    if (!ResolveAssignment(table, a, s, mError)) return false;
+    mSettings.push_back(s);
+  }
   for (const ParamAssignment& a : mCl.params) {
     ParamSetting s;
     if (!ResolveAssignment(table, a, s, mError)) return false;
@@ -152,7 +200,7 @@ bool RenderJob::ResolveSettings() {
 bool RenderJob::CheckStateShape() {
   const std::vector<std::uint8_t> own = mPort->ProgramChunk();
   const std::size_t size = mLoadedState.size();
-  const std::string what = "'" + mCl.loadState + "' is not a state of this plug-in: ";
+  const std::string what = "'" + mStateFile + "' is not a state of this plug-in: ";
   if (!HasChunkHeader(own)) {
     if (size == own.size()) return true;
     return Fail(what + std::to_string(size) + " bytes, where its state is " + std::to_string(own.size()));
@@ -178,7 +226,7 @@ bool RenderJob::ConfigurePlugin() {
   if (!mLoadedState.empty()) {
     if (!CheckStateShape()) return false;
     if (!mPort->SetProgramChunk(mLoadedState))
-      return Fail("the plug-in rejected the state in '" + mCl.loadState + "'");
+      return Fail("the plug-in rejected the state in '" + mStateFile + "'");
   }
   for (const ParamSetting& s : mSettings)
     if (!ApplySetting(*mPort, s, mError)) return false;
@@ -244,10 +292,17 @@ bool RenderJob::Render() {
 }
 
 bool RenderJob::SaveState() {
-  if (mCl.saveState.empty()) return true;
+  if (mCl.saveState.empty() && mCl.savePreset.empty()) return true;
   std::vector<std::uint8_t> chunk = mPort->ProgramChunk();
   if (chunk.empty()) return Fail("the plug-in returned no state to save");
-  return mState.WriteAll(chunk.data(), chunk.size(), mError);
+  if (!mCl.savePreset.empty()) {
+    // A host names the program after its file.
+    const std::string name = std::filesystem::path(mCl.savePreset).stem().string();
+    const std::vector<std::uint8_t> preset =
+        PresetBytes(PresetFormatOf(mCl.savePreset), chunk, name, mPort->ParamCount());
+    if (!mPreset.WriteAll(preset.data(), preset.size(), mError)) return false;
+  }
+  return mCl.saveState.empty() || mState.WriteAll(chunk.data(), chunk.size(), mError);
 }
 
 bool RenderJob::Finish() {
@@ -255,7 +310,8 @@ bool RenderJob::Finish() {
   mOpened = false;
   mReader.Close();
   if (!mOutput.Commit(mError)) return false;
-  return mCl.saveState.empty() || mState.Commit(mError);
+  return (mCl.saveState.empty() || mState.Commit(mError)) &&
+         (mCl.savePreset.empty() || mPreset.Commit(mError));
 }
 
 }  // namespace brel::cmd

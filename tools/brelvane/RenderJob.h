@@ -10,8 +10,10 @@
 #include "tools/brelvane/BrelvaneCommand.h"
 #include "tools/brelvane/ChangeSchedule.h"
 #include "tools/brelvane/CommandLine.h"
+#include "tools/brelvane/FactoryPresets.h"
 #include "tools/brelvane/ParamTable.h"
 #include "tools/brelvane/PendingFile.h"
+#include "tools/brelvane/PresetFile.h"
 #include "tools/brelvane/RenderSummary.h"
 
 namespace brel::cmd {
@@ -23,7 +25,9 @@ public:
 
 private:
   bool PrepareFiles();
+  bool ReadPreset();
   bool PreparePlugin();
+  bool CheckStateKinds(PluginApi api);
   bool CheckDistinctFiles();
   bool ResolveSettings();
   bool CheckStateShape();
@@ -42,8 +46,12 @@ private:
   AudioFileReader mReader;
   int mOutputFormat = 0;
   std::vector<std::uint8_t> mLoadedState;
+  std::string mStateFile;  // where mLoadedState came from
+  StateKind mStateKind = StateKind::Either;
+  const FactoryPreset* mFactoryPreset = nullptr;
   PendingFile mOutput;
   PendingFile mState;
+  PendingFile mPreset;
   std::unique_ptr<PluginPort> mPort;
   bool mOpened = false;
   ParamTable mTable;
