@@ -428,6 +428,18 @@ TEST_F(BrelvaneCommand, AnInterruptedRenderLeavesNothingBehind) {
   EXPECT_EQ(fake.log.back(), "close");
 }
 
+// The name before the last dot of the file's own name is kept; the folders' dots play no part.
+TEST(BatchOutputPath, KeepsTheBaseNameAndTakesTheContainerAsked) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"in/take.01.wav", "out", "", "out/take.01.wav"},
+      {"take.WAV", "out/", "flac", "out/take.flac"},
+      {"/a/.wav", "o", "", "o/.wav"},
+      {"noext", "o", "aiff", "o/noext.aiff"},
+      {"dir.d/take", "o", "", "o/take"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BatchOutputPath(c[0], c[1], c[2]), c[3]) << c[0];
+}
+
 TEST_F(BrelvaneCommand, ABatchGoesOnPastAFileThatFailsAndNamesIt) {
   test::TempDir outDir;
   Input("a.wav", Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 100, 0.5));
