@@ -171,5 +171,35 @@ TEST(CommandLine, TakesOneStateToRestore) {
             "--preset and --load-state both restore a state; give one of them");
 }
 
+TEST(CommandLine, ManyInputsGoToAFolderWithTheOptionsOfThatForm) {
+  CommandLine cl = Parsed({"render", "a.wav", "-o", "out", "b.flac", "--jobs", "3", "--ext=aiff",
+                           "--overwrite", "--target-lufs", "-16", "--true-peak-max", "-1"});
+  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.wav", "b.flac"}));
+  EXPECT_EQ(cl.outputDir, "out");
+  EXPECT_EQ(cl.jobs, 3);
+  EXPECT_EQ(cl.extension, "aiff");
+  EXPECT_TRUE(cl.overwrite);
+  EXPECT_EQ(cl.targetLufs, -16.0);
+  EXPECT_EQ(cl.truePeakMax, -1.0);
+  EXPECT_EQ(Parsed({"render", "--output-dir=o", "a.wav"}).inputs, std::vector<std::string>{"a.wav"});
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"render", "-o", "out"}, "render -o needs at least one input file"},
+      {{"render", "a.wav", "-o", "out", "--save-state", "s"}, "--save-state saves one render's state"},
+      {{"render", "a.wav", "-o", "out", "--save-preset", "p.fxp"}, "--save-preset saves one render's state"},
+      {{"render", "a.wav", "b.wav", "--jobs", "2"}, "--jobs works with -o OUTDIR"},
+      {{"render", "a.wav", "b.wav", "--ext", "wav"}, "--ext works with -o OUTDIR"},
+      {{"render", "a.wav", "b.wav", "c.wav"},
+       "unexpected argument 'c.wav'; several inputs are rendered into"},
+      {{"render", "a.wav", "-o", "o", "--jobs", "0"}, "--jobs needs a whole number from 1 to 256, got '0'"},
+      {{"render", "a.wav", "-o", "o", "--jobs", "257"}, "--jobs needs a whole number from 1 to 256"},
+      {{"render", "a.wav", "-o", "o", "--ext", ".wav"}, "--ext must be wav, aiff or flac, got '.wav'"},
+      {{"render", "a.wav", "-o="}, "unknown option '-o='"},
+      {{"render", "a.wav", "b.wav", "--target-lufs", "0.5"}, "--target-lufs needs a level from -70 to 0"},
+      {{"render", "a.wav", "b.wav", "--target-lufs", "nan"}, "--target-lufs needs a level from -70 to 0"},
+      {{"render", "a.wav", "b.wav", "--true-peak-max", "-1"}, "--true-peak-max works with --target-lufs"},
+  };
+  for (const auto& [args, says] : refused) EXPECT_EQ(Failure(args).rfind(says, 0), 0u) << Failure(args);
+}
+
 }  // namespace
 }  // namespace brel::cmd

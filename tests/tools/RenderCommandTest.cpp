@@ -1,9 +1,11 @@
 #include "BrelvaneRelease.h"
+#include "tools/brelvane/BatchRender.h"
 #include "tools/brelvane/BrelvaneCommand.h"
 #include "tools/brelvane/HelpText.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -436,6 +438,85 @@ TEST_F(BrelvaneCommand, AnInterruptedRenderLeavesNothingBehind) {
   EXPECT_EQ(err.str(), "brelvane: interrupted\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
   EXPECT_EQ(fake.log.back(), "close");
+}
+
+// The name before the last dot of the file's own name is kept; the folders' dots play no part.
+TEST(BatchOutputPath, KeepsTheBaseNameAndTakesTheContainerAsked) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"in/take.01.wav", "out", "", "out/take.01.wav"},
+      {"take.WAV", "out/", "flac", "out/take.flac"},
+      {"/a/.wav", "o", "", "o/.wav"},
+      {"noext", "o", "aiff", "o/noext.aiff"},
+      {"dir.d/take", "o", "", "o/take"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BatchOutputPath(c[0], c[1], c[2]), c[3]) << c[0];
+}
+
+TEST_F(BrelvaneCommand, ABatchGoesOnPastAFileThatFailsAndNamesIt) {
+  test::TempDir outDir;
+  Input("a.wav", Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 100, 0.5));
+  test::WriteText(dir.File("b.wav"), "not audio");
+  Input("c.aiff", Constant(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 50, 0.5));
+  EXPECT_EQ(Run({"render", dir.File("a.wav"), dir.File("b.wav"), dir.File("c.aiff"), "-o", outDir.Path(),
+                 "--jobs", "1", "--plugin", "fake.so", "--param", "Gain=-6"}),
+            kExitSomeFailed);
+  EXPECT_EQ(outDir.Entries(), (std::vector<std::string>{"a.wav", "c.aiff"}));
+  ASSERT_EQ(LinesOf(err.str()).size(), 1u) << err.str();
+  const std::string says =
+      "brelvane: cannot render '" + dir.File("b.wav") + "': cannot read '" + dir.File("b.wav");
+  EXPECT_EQ(err.str().rfind(says + "' as audio", 0), 0u) << err.str();
+  const std::vector<std::string> lines = LinesOf(out.str());
+  ASSERT_EQ(lines.size(), 3u) << out.str();
+  EXPECT_EQ(lines[0].rfind("'" + dir.File("a.wav") + "' -> '" + outDir.File("a.wav") + "': 0.002 s, ", 0),
+            0u);
+  EXPECT_EQ(lines[2],
+            "rendered 2 of 3 files into '" + outDir.Path() + "'; failed: '" + dir.File("b.wav") + "'");
+  EXPECT_EQ(test::ReadAudio(outDir.File("c.aiff")).format, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+  EXPECT_NEAR(test::ReadAudio(outDir.File("a.wav")).samples[0], 0.5 * std::pow(10.0, -6.0 / 20.0), 1e-7);
+}
+
+TEST_F(BrelvaneCommand, ABatchNeverWritesOverAnInputAndReplacesAnOutputOnlyWhenAsked) {
+  test::TempDir outDir;
+  const std::string a = dir.File("a.wav"), b = dir.File("b.wav"), c = dir.File("c.wav"), o = outDir.Path();
+  for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    Input(name, Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 10, 0.5));
+  test::WriteText(outDir.File("a.wav"), "good render");
+  ASSERT_EQ(::symlink(b.c_str(), outDir.File("c.wav").c_str()), 0);
+  const std::vector<std::uint8_t> input = test::ReadBytes(b);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{a, "-o", o},
+       kExitSomeFailed,
+       "cannot render '" + a + "': the output '" + o + "/a.wav' exists already"},
+      {{c, b, "-o", o, "--overwrite"},
+       kExitSomeFailed,
+       "'" + o + "/c.wav' is the same file as the input '" + b + "'"},
+      {{a, "-o", dir.Path(), "--overwrite"},
+       kExitSomeFailed,
+       "'" + a + "' is the same file as the input '" + a + "'"},
+      {{a, dir.File("./a.wav"), "-o", o},
+       kExitError,
+       "'" + a + "' and '" + dir.File("./a.wav") + "' would both be"},
+      {{a, "-o", dir.File("none")},
+       kExitError,
+       "the output folder '" + dir.File("none") + "' does not exist"},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> command = {"render", "--plugin", "fake.so"};
+    command.insert(command.end(), k.args.begin(), k.args.end());
+    EXPECT_EQ(Run(command), k.status) << k.says;
+    ASSERT_EQ(LinesOf(err.str()).size(), 1u) << err.str();
+    EXPECT_NE(err.str().find(k.says), std::string::npos) << err.str();
+    EXPECT_EQ(test::ReadBytes(b), input);
+    const std::vector<std::uint8_t> old = test::ReadBytes(outDir.File("a.wav"));
+    EXPECT_EQ(std::string(old.begin(), old.end()), "good render");
+  }
+  ASSERT_EQ(Run({"render", a, "-o", o, "--overwrite", "--plugin", "fake.so"}), kExitOk) << err.str();
+  EXPECT_EQ(test::ReadAudio(outDir.File("a.wav")).Frames(), 10);
 }
 
 TEST_F(BrelvaneCommand, ParamsListsTheTableUnderTheNameOfThePlugin) {

@@ -39,6 +39,14 @@ struct CommandLine {
   std::optional<Command> helpTopic;  // help: the command asked about (`help render`, `render --help`)
   std::string input;
   std::string output;
+  // render IN... -o OUTDIR: every input, each rendered into OUTDIR under its own base name.
+  std::vector<std::string> inputs;
+  std::string outputDir;
+  std::string extension;    // --ext: the outputs' container ("wav", "aiff", "flac"); empty: each input's own
+  std::optional<int> jobs;  // --jobs: files rendered at once; without it, one per core
+  bool overwrite = false;   // an existing output of the many-input form is replaced
+  std::optional<double> targetLufs;      // "Db Output" moved until the output has this integrated loudness
+  std::optional<double> truePeakMax;     // and its true peak stays at or below this, in dBTP
   std::vector<ParamAssignment> params;   // in command-line order; a later one wins
   std::vector<TimedAssignment> changes;  // in command-line order
   std::string loadState;
@@ -57,6 +65,10 @@ struct CommandLine {
 };
 
 constexpr int kMaxBlockSize = 65536;
+constexpr int kMaxJobs = 256;
+// Loudness targets and true-peak ceilings in LUFS and dBTP: below this is the gate's silence.
+constexpr double kMinTargetLevel = -70.0;
+constexpr double kMaxTargetLevel = 0.0;
 constexpr double kMaxPrerollSeconds = 600.0;
 // Audio outside these rates is not a vocal recording but a damaged or mistaken header.
 constexpr int kMinSampleRate = 8000;

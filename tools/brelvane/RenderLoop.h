@@ -22,7 +22,7 @@ struct RenderStreams {
 };
 
 struct RenderControl {
-  ProgressBar& progress;
+  ProgressSink& progress;
   std::function<double()> clock;
   std::function<bool()> interrupted;
 };
