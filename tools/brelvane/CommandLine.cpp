@@ -136,6 +136,20 @@ bool TakeScale(const Option& option, const std::string& value, CommandLine& out,
   return true;
 }
 
+bool TakePlotSize(const Option& option, const std::string& value, CommandLine& out, std::string& error) {
+  const std::string::size_type x = value.find('x');
+  std::uint64_t width = 0, height = 0;
+  if (x == std::string::npos || !ParseUnsigned(value.substr(0, x), width) ||
+      !ParseUnsigned(value.substr(x + 1), height) || width < kMinPlotSize.width ||
+      width > kMaxPlotSize.width || height < kMinPlotSize.height || height > kMaxPlotSize.height)
+    return Refuse(error, option,
+                  " needs WIDTHxHEIGHT in pixels, from " + std::to_string(kMinPlotSize.width) + "x" +
+                      std::to_string(kMinPlotSize.height) + " to " + std::to_string(kMaxPlotSize.width) +
+                      "x" + std::to_string(kMaxPlotSize.height) + ", got '" + value + "'");
+  out.plotSize = PlotSize{static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
 constexpr CommandSet kRender = Of(Command::Render), kParams = Of(Command::Params),
                      kSnapshot = Of(Command::Snapshot);
 
@@ -158,6 +172,11 @@ constexpr Option kOptions[] = {
      TakeAlign},
     {"--format", "float|double|pcm16|pcm24", "output sample format (default: the input's)", kRender,
      TakeFormat},
+    {"--plot", "FILE.png",
+     "also draw the render into a PNG picture: both\nwaveforms, their short-term loudness and the\n"
+     "output's true peak over time",
+     kRender, TakeFileName<&CommandLine::plot>},
+    {"--plot-size", "WxH", "the plot's size in pixels (default 1600x600)", kRender, TakePlotSize},
     {"--plugin", "PATH",
      "the plug-in to use: a VST2 module, a VST3 bundle\n(a folder NAME.vst3), a CLAP module (NAME.clap)\nor "
      "an LV2 bundle (a folder NAME.lv2)",
@@ -235,6 +254,7 @@ bool TakeRenderFiles(const std::vector<std::string>& positional, CommandLine& ou
   out.output = positional[1];
   if (!out.saveState.empty() && out.saveState == out.output)
     return Refuse(error, "--save-state would overwrite the audio output '" + out.output + "'");
+  if (out.plotSize && out.plot.empty()) return Refuse(error, "--plot-size needs --plot FILE.png to size");
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/IPlugBase.h"
 #include "tools/brelvane/AudioFileWriter.h"
@@ -14,6 +15,7 @@
 #include "tools/brelvane/PluginLocator.h"
 #include "tools/brelvane/ProgressBar.h"
 #include "tools/brelvane/RenderLoop.h"
+#include "tools/brelvane/RenderPlot.h"
 
 namespace brel::cmd {
 namespace {
@@ -43,7 +45,8 @@ RenderJob::RenderJob(const CommandLine& commandLine, const CommandEnv& env, std:
       mOut(out),
       mErr(err),
       mOutput(commandLine.output),
-      mState(commandLine.saveState) {}
+      mState(commandLine.saveState),
+      mPlot(commandLine.plot) {}
 
 bool RenderJob::Fail(const std::string& message) {
   mError = message;
@@ -52,7 +55,7 @@ bool RenderJob::Fail(const std::string& message) {
 
 int RenderJob::Run() {
   bool ok = PrepareFiles() && PreparePlugin() && ResolveSettings() && ConfigurePlugin() && Render() &&
-            SaveState() && Finish();
+            SaveState() && WritePlot() && Finish();
   if (mPort) {
     if (mOpened) mPort->Close();
     mPort.reset();
@@ -60,6 +63,7 @@ int RenderJob::Run() {
   if (!ok) {
     mOutput.Discard();
     mState.Discard();
+    mPlot.Discard();
     ReportError(mErr, mError);
     return mInterrupted ? kExitInterrupted : kExitError;
   }
@@ -97,23 +101,34 @@ bool RenderJob::PrepareFiles() {
   if (!CheckDistinctFiles()) return false;
   if (!mCl.loadState.empty() && !ReadStateFile(mCl.loadState, mLoadedState, mError)) return false;
   if (!mOutput.Create(mError, PendingFile::Access::Seeking)) return false;
-  return mCl.saveState.empty() || mState.Create(mError);
+  if (!mCl.saveState.empty() && !mState.Create(mError)) return false;
+  return mCl.plot.empty() || mPlot.Create(mError);
 }
 
 // Reading one of them while writing another would destroy it (the output and the state are put in
-// place by a rename that replaces whatever was there), so no two may be the same file, under any name.
+// place, and so is the plot, by a rename that replaces whatever was there), so no two may be the same file,
+// under any name.
 bool RenderJob::CheckDistinctFiles() {
   struct Named {
     const char* role;
     const std::string& path;
   };
-  const Named files[] = {{"input", mCl.input}, {"output", mCl.output}, {"--save-state file", mCl.saveState}};
-  for (int a = 0; a < 3; ++a)
-    for (int b = a + 1; b < 3; ++b)
+  const Named files[] = {{"input", mCl.input},
+                         {"output", mCl.output},
+                         {"--save-state file", mCl.saveState},
+                         {"--plot file", mCl.plot}};
+  const int count = static_cast<int>(std::size(files));
+  for (int a = 0; a < count; ++a)
+    for (int b = a + 1; b < count; ++b)
       if (!files[a].path.empty() && !files[b].path.empty() && SameFile(files[a].path, files[b].path))
         return Fail(std::string("the ") + files[b].role + " '" + files[b].path +
                     "' is the same file as the " + files[a].role + " '" + files[a].path +
                     "'; give each its own file");
+  // The state is read whole before anything is written, so saving a state over it updates it; a
+  // picture over it would lose it.
+  if (!mCl.plot.empty() && !mCl.loadState.empty() && SameFile(mCl.plot, mCl.loadState))
+    return Fail("the --plot file '" + mCl.plot + "' is the same file as the --load-state file '" +
+                mCl.loadState + "'; give each its own file");
   return true;
 }
 
@@ -203,9 +218,14 @@ bool RenderJob::Render() {
                    channels, mReader.SampleRate(), mCl.blockSize, mError))
     return false;
   LevelMeter inputMeter(channels, mReader.SampleRate()), outputMeter(channels, mReader.SampleRate());
+  if (!mCl.plot.empty())
+    mPlotData = std::make_unique<PlotCollector>(
+        channels, mReader.SampleRate(),
+        static_cast<std::uint64_t>(std::max<std::int64_t>(mReader.Frames(), 0)),
+        LayOutPlot(mCl.plotSize.value_or(PlotSize{})).Columns());
   double start = Now(mEnv);
   ProgressBar progress(mErr, mEnv.terminal, start);
-  RenderLoop loop(*mPort, RenderStreams{mReader, writer, inputMeter, outputMeter},
+  RenderLoop loop(*mPort, RenderStreams{mReader, writer, inputMeter, outputMeter, mPlotData.get()},
                   RenderControl{progress, [this] { return Now(mEnv); }, mEnv.interrupted}, channels,
                   mCl.blockSize);
   ChangeSchedule schedule(mCl.blockSize, mChanges);
@@ -250,12 +270,24 @@ bool RenderJob::SaveState() {
   return mState.WriteAll(chunk.data(), chunk.size(), mError);
 }
 
+bool RenderJob::WritePlot() {
+  if (!mPlotData) return true;
+  const PlotCaption caption{BaseNameOf(mCl.input), BaseNameOf(mCl.output), mSummary.input.loudnessLufs,
+                            mSummary.output.loudnessLufs};
+  std::vector<unsigned char> png;
+  if (!DrawRenderPlot(mPlotData->Data(), mCl.plotSize.value_or(PlotSize{}), caption, png, mError))
+    return false;
+  mPlotData.reset();
+  return mPlot.WriteAll(png.data(), png.size(), mError);
+}
+
 bool RenderJob::Finish() {
   mPort->Close();
   mOpened = false;
   mReader.Close();
   if (!mOutput.Commit(mError)) return false;
-  return mCl.saveState.empty() || mState.Commit(mError);
+  if (!mCl.saveState.empty() && !mState.Commit(mError)) return false;
+  return mCl.plot.empty() || mPlot.Commit(mError);
 }
 
 }  // namespace brel::cmd

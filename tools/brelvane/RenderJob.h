@@ -12,6 +12,7 @@
 #include "tools/brelvane/CommandLine.h"
 #include "tools/brelvane/ParamTable.h"
 #include "tools/brelvane/PendingFile.h"
+#include "tools/brelvane/PlotCollector.h"
 #include "tools/brelvane/RenderSummary.h"
 
 namespace brel::cmd {
@@ -31,6 +32,7 @@ private:
   void FindDelay();
   bool Render();
   bool SaveState();
+  bool WritePlot();
   bool Finish();
   bool Fail(const std::string& message);
 
@@ -44,6 +46,8 @@ private:
   std::vector<std::uint8_t> mLoadedState;
   PendingFile mOutput;
   PendingFile mState;
+  PendingFile mPlot;
+  std::unique_ptr<PlotCollector> mPlotData;  // while --plot asks for a picture
   std::unique_ptr<PluginPort> mPort;
   bool mOpened = false;
   ParamTable mTable;
