@@ -22,9 +22,10 @@ std::string Failure(const std::vector<std::string>& args) {
 }
 
 TEST(CommandLine, RenderTakesFilesAndEveryOption) {
-  CommandLine cl = Parsed({"render", "in.wav", "out.flac", "--param", "Pres Comp=3", "--at", "4800:Mode=B",
-                           "--load-state", "a.state", "--save-state", "b.state", "--block", "256", "--format",
-                           "pcm24", "--plugin", "/x/Brelvane.so"});
+  CommandLine cl = Parsed(
+      {"render",       "in.wav",   "out.flac",       "--param", "Pres Comp=3", "--at",        "4800:Mode=B",
+       "--load-state", "a.state",  "--save-state",   "b.state", "--block",     "256",         "--format",
+       "pcm24",        "--plugin", "/x/Brelvane.so", "--plot",  "p.png",       "--plot-size", "800x400"});
   EXPECT_EQ(cl.command, Command::Render);
   EXPECT_EQ(cl.input, "in.wav");
   EXPECT_EQ(cl.output, "out.flac");
@@ -40,6 +41,10 @@ TEST(CommandLine, RenderTakesFilesAndEveryOption) {
   EXPECT_EQ(cl.blockSize, 256);
   EXPECT_EQ(cl.format, SampleFormat::Pcm24);
   EXPECT_EQ(cl.plugin, "/x/Brelvane.so");
+  EXPECT_EQ(cl.plot, "p.png");
+  ASSERT_TRUE(cl.plotSize.has_value());
+  EXPECT_EQ(cl.plotSize->width, 800);
+  EXPECT_EQ(cl.plotSize->height, 400);
 }
 
 TEST(CommandLine, RenderDefaultsToBlocksOf512AndTheInputsFormat) {
@@ -129,6 +134,17 @@ TEST(CommandLine, RejectsBadOptionValues) {
             std::string::npos);
   EXPECT_NE(Failure({"render", "a.wav", "b.wav", "--load-state="}).find("needs a file name"),
             std::string::npos);
+  for (const char* bad : {"1600", "1600x", "x600", "639x600", "1600x359", "7681x600", "1600x4321", "1600X600",
+                          "-1600x600", "1600x600x2", "99999999999999999999x600"})
+    EXPECT_NE(Failure({"render", "a.wav", "b.wav", "--plot", "p.png", "--plot-size", bad})
+                  .find("--plot-size needs WIDTHxHEIGHT in pixels, from 640x360 to 7680x4320"),
+              std::string::npos)
+        << bad;
+  for (const char* edge : {"640x360", "7680x4320"})
+    EXPECT_TRUE(Parsed({"render", "a.wav", "b.wav", "--plot", "p.png", "--plot-size", edge}).plotSize)
+        << edge;
+  EXPECT_NE(Failure({"render", "a.wav", "b.wav", "--plot-size", "800x400"}).find("--plot-size needs --plot"),
+            std::string::npos);
 }
 
 TEST(CommandLine, WarmUpIsASecondUnlessSetAndAlignIsAFlag) {
@@ -186,6 +202,7 @@ TEST(CommandLine, ManyInputsGoToAFolderWithTheOptionsOfThatForm) {
       {{"render", "-o", "out"}, "render -o needs at least one input file"},
       {{"render", "a.wav", "-o", "out", "--save-state", "s"}, "--save-state saves one render's state"},
       {{"render", "a.wav", "-o", "out", "--save-preset", "p.fxp"}, "--save-preset saves one render's state"},
+      {{"render", "a.wav", "-o", "out", "--plot", "p.png"}, "--plot draws one render"},
       {{"render", "a.wav", "b.wav", "--jobs", "2"}, "--jobs works with -o OUTDIR"},
       {{"render", "a.wav", "b.wav", "--ext", "wav"}, "--ext works with -o OUTDIR"},
       {{"render", "a.wav", "b.wav", "c.wav"},

@@ -2,6 +2,7 @@
 #include "tools/brelvane/BatchRender.h"
 #include "tools/brelvane/BrelvaneCommand.h"
 #include "tools/brelvane/HelpText.h"
+#include "tools/brelvane/RenderPlot.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include "raster/PngDecode.h"
 #include "tests/tools/FakePlugin.h"
 #include "tests/tools/TestFiles.h"
 #include "tools/brelvane/PresetFile.h"
@@ -417,6 +419,15 @@ TEST_F(BrelvaneCommand, FileProblemsAreFoundBeforeThePluginIsLoaded) {
       {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plugin", "x.vst3", "--save-preset",
         dir.File("o.fxp")},
        "--save-preset '" + dir.File("o.fxp") + "' would hold the program chunk"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plot", dir.File("./o.wav")},
+       "the --plot file '" + dir.File("./o.wav") + "' is the same file as the output"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plot", dir.File("in.wav")},
+       "the --plot file '" + dir.File("in.wav") + "' is the same file as the input"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--load-state", dir.File("empty.state"), "--plot",
+        dir.File("empty.state")},
+       "the --plot file '" + dir.File("empty.state") + "' is the same file as the --load-state file"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plot", dir.File("no/dir/p.png")},
+       "cannot write '" + dir.File("no/dir/p.png") + "'"},
   };
   std::vector<std::string> before = dir.Entries();
   for (const auto& c : cases) {
@@ -434,7 +445,7 @@ TEST_F(BrelvaneCommand, AnInterruptedRenderLeavesNothingBehind) {
   Input("in.wav", Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 1000, 0.5));
   test::WriteText(dir.File("out.wav"), "good render");
   interrupt = true;
-  EXPECT_EQ(Render("in.wav", "out.wav"), kExitInterrupted);
+  EXPECT_EQ(Render("in.wav", "out.wav", {"--plot", dir.File("p.png")}), kExitInterrupted);
   EXPECT_EQ(err.str(), "brelvane: interrupted\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
   EXPECT_EQ(fake.log.back(), "close");
@@ -517,6 +528,94 @@ TEST_F(BrelvaneCommand, ABatchNeverWritesOverAnInputAndReplacesAnOutputOnlyWhenA
   }
   ASSERT_EQ(Run({"render", a, "-o", o, "--overwrite", "--plugin", "fake.so"}), kExitOk) << err.str();
   EXPECT_EQ(test::ReadAudio(outDir.File("a.wav")).Frames(), 10);
+}
+
+// ---- The plot, as the decoded picture shows it.
+
+std::unique_ptr<LICE_MemBitmap> DecodePlot(const std::string& path) {
+  const std::vector<std::uint8_t> png = test::ReadBytes(path);
+  return std::unique_ptr<LICE_MemBitmap>(DecodePngImage(png.data(), static_cast<int>(png.size())));
+}
+
+// What a pixel shows, told by its colour alone: the output's translucent blue over anything, the
+// input's grey where the output leaves it bare, the 0 dBTP red, the true peak's orange, text.
+enum class Ink { None, Output, Input, Red, Orange, Text };
+Ink InkAt(LICE_MemBitmap& picture, double x, double y) {
+  const LicePixel p = RowPointer(picture, static_cast<int>(y))[static_cast<int>(x)];
+  const int r = LicePixelRed(p), g = LicePixelGreen(p), b = LicePixelBlue(p);
+  if (r < 90 && g < 90 && b < 100) return Ink::Text;
+  if (b > r + 50) return Ink::Output;
+  if (r > 180 && g < 80 && b < 90) return Ink::Red;
+  if (r > b + 60 && g > b + 20) return Ink::Orange;
+  if (r > 110 && r < 150 && std::abs(r - g) < 12 && b >= r && b - r <= 25) return Ink::Input;
+  return Ink::None;
+}
+
+// A second of silence, then a second of a loud tone in the left channel only, at half the level out.
+TEST_F(BrelvaneCommand, ThePlotDrawsEachSignalWhereAndAsLoudAsItIs) {
+  AudioData in = Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 96000, 0.0);
+  for (int f = 48000; f < 96000; ++f) in.samples[2 * f] = 0.8 * std::sin(2 * M_PI * 1000.0 * f / 48000);
+  Input("in.wav", in);
+  ASSERT_EQ(Render("in.wav", "out.wav",
+                   {"--param", "Gain=-6", "--preroll", "0", "--plot", dir.File("p.png"), "--plot-size",
+                    "1000x500"}),
+            kExitOk)
+      << err.str();
+  const std::unique_ptr<LICE_MemBitmap> picture = DecodePlot(dir.File("p.png"));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 1000);
+  EXPECT_EQ(picture->Height(), 500);
+  const PlotLayout layout = LayOutPlot({1000, 500});
+  const PlotRect& w = layout.waveform;
+  struct Row {
+    int lane;
+    double amplitude;
+    Ink silent, burst;
+  };
+  const Row rows[] = {
+      {0, 0.9, Ink::None, Ink::None},    {0, 0.6, Ink::None, Ink::Input},  {0, 0.2, Ink::None, Ink::Output},
+      {0, -0.2, Ink::None, Ink::Output}, {0, -0.6, Ink::None, Ink::Input}, {1, 0.2, Ink::None, Ink::None},
+      {1, -0.6, Ink::None, Ink::None},
+  };
+  for (const Row& row : rows)
+    for (double at : {0.1, 0.3, 0.45, 0.6, 0.8, 0.95})
+      EXPECT_EQ(InkAt(*picture, w.x + at * w.width, layout.AmplitudeY(row.lane, 2, row.amplitude)),
+                at < 0.5 ? row.silent : row.burst)
+          << "lane " << row.lane << ", amplitude " << row.amplitude << ", " << at << " of the way";
+  // The output's true peak (-8 dBTP) fills its columns well above -30 dB, and the silence's none.
+  const PlotRect& l = layout.levels;
+  for (double at : {0.1, 0.3, 0.45, 0.6, 0.8, 0.95})
+    EXPECT_EQ(InkAt(*picture, l.x + at * l.width, layout.LevelY(-30)), at < 0.5 ? Ink::None : Ink::Orange)
+        << at;
+  int red = 0;
+  for (int x = static_cast<int>(l.x); x < l.x + l.width; ++x)
+    red += InkAt(*picture, x, layout.LevelY(0)) == Ink::Red;
+  EXPECT_GE(red, 0.98 * l.width) << "the 0 dBTP line runs across the panel";
+}
+
+// However short the input, the picture has its size and labelled axes: level numbers beside both
+// panels, the dBTP numbers on the right, time under them (a lone "0" for an empty input).
+TEST_F(BrelvaneCommand, ThePlotLabelsItsAxesForInputsOfAnyLength) {
+  const PlotLayout layout = LayOutPlot({1600, 600});
+  const PlotRect &w = layout.waveform, &l = layout.levels;
+  const PlotRect strips[] = {{0, w.y, w.x - 2, w.height},
+                             {0, l.y, l.x - 2, l.height},
+                             {l.x + l.width + 2, l.y, 1600 - l.x - l.width - 2, l.height},
+                             {0, l.y + l.height + 2, 1600, 600 - l.y - l.height - 2}};
+  for (int frames : {0, 100, 48000}) {
+    Input("in.wav", test::Sine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, frames, 0.5, 440.0));
+    ASSERT_EQ(Render("in.wav", "out.wav", {"--plot", dir.File("p.png")}), kExitOk) << err.str();
+    const std::unique_ptr<LICE_MemBitmap> picture = DecodePlot(dir.File("p.png"));
+    ASSERT_TRUE(picture) << frames;
+    EXPECT_EQ(picture->Width(), 1600);
+    EXPECT_EQ(picture->Height(), 600);
+    for (const PlotRect& strip : strips) {
+      int text = 0;
+      for (double y = strip.y; y < strip.y + strip.height; ++y)
+        for (double x = strip.x; x < strip.x + strip.width; ++x) text += InkAt(*picture, x, y) == Ink::Text;
+      EXPECT_GE(text, 15) << frames << " frames, strip at " << strip.x << "," << strip.y;
+    }
+  }
 }
 
 TEST_F(BrelvaneCommand, ParamsListsTheTableUnderTheNameOfThePlugin) {

@@ -170,6 +170,20 @@ bool TakeScale(const Option& option, const std::string& value, CommandLine& out,
   return true;
 }
 
+bool TakePlotSize(const Option& option, const std::string& value, CommandLine& out, std::string& error) {
+  const std::string::size_type x = value.find('x');
+  std::uint64_t width = 0, height = 0;
+  if (x == std::string::npos || !ParseUnsigned(value.substr(0, x), width) ||
+      !ParseUnsigned(value.substr(x + 1), height) || width < kMinPlotSize.width ||
+      width > kMaxPlotSize.width || height < kMinPlotSize.height || height > kMaxPlotSize.height)
+    return Refuse(error, option,
+                  " needs WIDTHxHEIGHT in pixels, from " + std::to_string(kMinPlotSize.width) + "x" +
+                      std::to_string(kMinPlotSize.height) + " to " + std::to_string(kMaxPlotSize.width) +
+                      "x" + std::to_string(kMaxPlotSize.height) + ", got '" + value + "'");
+  out.plotSize = PlotSize{static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
 constexpr CommandSet kRender = Of(Command::Render), kParams = Of(Command::Params),
                      kSnapshot = Of(Command::Snapshot), kPresets = Of(Command::Presets);
 
@@ -216,6 +230,11 @@ constexpr Option kOptions[] = {
     {"--true-peak-max", "DBTP",
      "with --target-lufs: keep the output's true peak\nat or below DBTP, below the target if need be",
      kRender, TakeLevel<&CommandLine::truePeakMax>},
+    {"--plot", "FILE.png",
+     "also draw the render into a PNG picture: both\nwaveforms, their short-term loudness and the\n"
+     "output's true peak over time",
+     kRender, TakeFileName<&CommandLine::plot>},
+    {"--plot-size", "WxH", "the plot's size in pixels (default 1600x600)", kRender, TakePlotSize},
     {"--plugin", "PATH",
      "the plug-in to use: a VST2 module, a VST3 bundle\n(a folder NAME.vst3), a CLAP module (NAME.clap)\nor "
      "an LV2 bundle (a folder NAME.lv2)",
@@ -303,6 +322,8 @@ bool TakeRenderInputs(const std::vector<std::string>& positional, CommandLine& o
     return Refuse(error, "--save-state saves one render's state; render one file without -o to save it");
   if (!out.savePreset.empty())
     return Refuse(error, "--save-preset saves one render's state; render one file without -o to save it");
+  if (!out.plot.empty())
+    return Refuse(error, "--plot draws one render; render one file without -o to plot it");
   out.inputs = positional;
   return true;
 }
@@ -331,6 +352,7 @@ bool TakeRenderFiles(const std::vector<std::string>& positional, CommandLine& ou
     return Refuse(error, "--save-state would overwrite the audio output '" + out.output + "'");
   if (!out.preset.empty() && !out.loadState.empty())
     return Refuse(error, "--preset and --load-state both restore a state; give one of them");
+  if (out.plotSize && out.plot.empty()) return Refuse(error, "--plot-size needs --plot FILE.png to size");
   return true;
 }
 

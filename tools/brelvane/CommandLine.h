@@ -34,6 +34,12 @@ struct MeterLevels {
   double final = 0.0;
 };
 
+// --plot-size WxH: the render plot's picture in pixels.
+struct PlotSize {
+  int width = 1600;
+  int height = 600;
+};
+
 struct CommandLine {
   Command command = Command::Help;
   std::optional<Command> helpTopic;  // help: the command asked about (`help render`, `render --help`)
@@ -62,6 +68,8 @@ struct CommandLine {
   bool align = false;                 // shift the output earlier by the processed path's delay
   std::optional<MeterLevels> meters;  // snapshot: levels shown at once; otherwise the needles rest
   double scale = 1.0;                 // snapshot: the editor's scale factor
+  std::string plot;                   // render: the PNG picture of the render, when asked for
+  std::optional<PlotSize> plotSize;   // render: --plot-size; without it PlotSize's default
 };
 
 constexpr int kMaxBlockSize = 65536;
@@ -76,6 +84,10 @@ constexpr int kMaxSampleRate = 768000;
 // The editor's scale factors.
 constexpr double kMinEditorScale = 1.0;
 constexpr double kMaxEditorScale = 3.0;
+// Below these the plot's labels crowd its panels out; above, the picture stops being a plot of one
+// screen and becomes a memory problem.
+constexpr PlotSize kMinPlotSize{640, 360};
+constexpr PlotSize kMaxPlotSize{7680, 4320};
 // --meters levels beyond this are no reading of the meter at all.
 constexpr double kMaxMeterLevel = 1000.0;
 

@@ -17,6 +17,7 @@
 #include "tools/brelvane/ParamProbe.h"
 #include "tools/brelvane/PluginLocator.h"
 #include "tools/brelvane/RenderLoop.h"
+#include "tools/brelvane/RenderPlot.h"
 
 namespace brel::cmd {
 namespace {
@@ -73,7 +74,8 @@ RenderJob::RenderJob(const CommandLine& commandLine, const CommandEnv& env)
       mEnv(env),
       mOutput(commandLine.output),
       mState(commandLine.saveState),
-      mPreset(commandLine.savePreset) {}
+      mPreset(commandLine.savePreset),
+      mPlot(commandLine.plot) {}
 
 bool RenderJob::Fail(const std::string& message) {
   mError = message;
@@ -95,12 +97,13 @@ int RenderJob::Run(std::ostream& out, std::ostream& err) {
 
 bool RenderJob::Execute(ProgressSink& progress) {
   const bool ok = PrepareFiles() && (mCl.targetLufs ? RenderToTarget(progress) : RenderPass({}, progress)) &&
-                  SaveState() && Finish();
+                  SaveState() && WritePlot() && Finish();
   ReleasePlugin();
   if (!ok) {
     mOutput.Discard();
     mState.Discard();
     mPreset.Discard();
+    mPlot.Discard();
   }
   return ok;
 }
@@ -207,7 +210,7 @@ bool RenderJob::PrepareFiles() {
   if (!mCl.preset.empty() && !ReadPreset()) return false;
   if (!mOutput.Create(mError, PendingFile::Access::Seeking)) return false;
   return (mCl.saveState.empty() || mState.Create(mError)) &&
-         (mCl.savePreset.empty() || mPreset.Create(mError));
+         (mCl.savePreset.empty() || mPreset.Create(mError)) && (mCl.plot.empty() || mPlot.Create(mError));
 }
 
 // A name that is no file may be a factory preset's, which stands for its settings.
@@ -225,7 +228,8 @@ bool RenderJob::ReadPreset() {
 }
 
 // Reading one of them while writing another would destroy it (the output and the state are put in
-// place by a rename that replaces whatever was there), so no two may be the same file, under any name.
+// place, and so is the plot, by a rename that replaces whatever was there), so no two may be the same file,
+// under any name.
 bool RenderJob::CheckDistinctFiles() {
   struct Named {
     const char* role;
@@ -234,13 +238,19 @@ bool RenderJob::CheckDistinctFiles() {
   const Named files[] = {{"input", mCl.input},
                          {"output", mCl.output},
                          {"--save-state file", mCl.saveState},
-                         {"--save-preset file", mCl.savePreset}};
+                         {"--save-preset file", mCl.savePreset},
+                         {"--plot file", mCl.plot}};
   for (std::size_t a = 0; a < std::size(files); ++a)
     for (std::size_t b = a + 1; b < std::size(files); ++b)
       if (!files[a].path.empty() && !files[b].path.empty() && SameFile(files[a].path, files[b].path))
         return Fail(std::string("the ") + files[b].role + " '" + files[b].path +
                     "' is the same file as the " + files[a].role + " '" + files[a].path +
                     "'; give each its own file");
+  // The state is read whole before anything is written, so saving a state over it updates it; a
+  // picture over it would lose it.
+  if (!mCl.plot.empty() && !mCl.loadState.empty() && SameFile(mCl.plot, mCl.loadState))
+    return Fail("the --plot file '" + mCl.plot + "' is the same file as the --load-state file '" +
+                mCl.loadState + "'; give each its own file");
   return true;
 }
 
@@ -385,7 +395,12 @@ bool RenderJob::Render(ProgressSink& progress) {
   LevelMeter inputMeter(channels, mReader.SampleRate()),
       outputMeter(channels, mReader.SampleRate(), mCl.targetLufs.has_value());
   if (mRenders == 1) mStart = Now(mEnv);
-  RenderLoop loop(*mPort, RenderStreams{mReader, writer, inputMeter, outputMeter},
+  if (!mCl.plot.empty())
+    mPlotData = std::make_unique<PlotCollector>(
+        channels, mReader.SampleRate(),
+        static_cast<std::uint64_t>(std::max<std::int64_t>(mReader.Frames(), 0)),
+        LayOutPlot(mCl.plotSize.value_or(PlotSize{})).Columns());
+  RenderLoop loop(*mPort, RenderStreams{mReader, writer, inputMeter, outputMeter, mPlotData.get()},
                   RenderControl{progress, [this] { return Now(mEnv); }, mEnv.interrupted}, channels,
                   mCl.blockSize);
   ChangeSchedule schedule(mCl.blockSize, mChanges);
@@ -437,12 +452,23 @@ bool RenderJob::SaveState() {
   return mCl.saveState.empty() || mState.WriteAll(chunk.data(), chunk.size(), mError);
 }
 
+bool RenderJob::WritePlot() {
+  if (!mPlotData) return true;
+  const PlotCaption caption{BaseNameOf(mCl.input), BaseNameOf(mCl.output), mSummary.input.loudnessLufs,
+                            mSummary.output.loudnessLufs};
+  std::vector<unsigned char> png;
+  if (!DrawRenderPlot(mPlotData->Data(), mCl.plotSize.value_or(PlotSize{}), caption, png, mError))
+    return false;
+  mPlotData.reset();
+  return mPlot.WriteAll(png.data(), png.size(), mError);
+}
+
 bool RenderJob::Finish() {
   ReleasePlugin();
   mReader.Close();
   if (!mOutput.Commit(mError)) return false;
   return (mCl.saveState.empty() || mState.Commit(mError)) &&
-         (mCl.savePreset.empty() || mPreset.Commit(mError));
+         (mCl.savePreset.empty() || mPreset.Commit(mError)) && (mCl.plot.empty() || mPlot.Commit(mError));
 }
 
 }  // namespace brel::cmd

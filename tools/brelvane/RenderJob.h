@@ -15,6 +15,7 @@
 #include "tools/brelvane/FactoryPresets.h"
 #include "tools/brelvane/ParamTable.h"
 #include "tools/brelvane/PendingFile.h"
+#include "tools/brelvane/PlotCollector.h"
 #include "tools/brelvane/PresetFile.h"
 #include "tools/brelvane/ProgressBar.h"
 #include "tools/brelvane/RenderSummary.h"
@@ -53,6 +54,7 @@ private:
   void FindDelay();
   bool Render(ProgressSink& progress);
   bool SaveState();
+  bool WritePlot();
   bool Finish();
   void ReleasePlugin();
   bool Fail(const std::string& message);
@@ -69,6 +71,8 @@ private:
   PendingFile mOutput;
   PendingFile mState;
   PendingFile mPreset;
+  PendingFile mPlot;
+  std::unique_ptr<PlotCollector> mPlotData;  // while --plot asks for a picture
   std::unique_ptr<PluginPort> mPort;
   bool mOpened = false;
   ParamTable mTable;

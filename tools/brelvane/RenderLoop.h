@@ -9,6 +9,7 @@
 #include "tools/brelvane/AudioFileWriter.h"
 #include "tools/brelvane/ChangeSchedule.h"
 #include "tools/brelvane/LevelMeter.h"
+#include "tools/brelvane/PlotCollector.h"
 #include "tools/brelvane/PluginPort.h"
 #include "tools/brelvane/ProgressBar.h"
 
@@ -19,6 +20,7 @@ struct RenderStreams {
   AudioFileWriter& writer;
   LevelMeter& inputMeter;
   LevelMeter& outputMeter;
+  PlotCollector* plot = nullptr;  // fed too when the render is plotted
 };
 
 struct RenderControl {
