@@ -8,6 +8,12 @@ set(BREL_URL "https://www.orrindale.com")
 set(BREL_EMAIL "info@orrindale.com")
 # The LV2 plug-ins' URI: under the maker's address, never to change (hosts store songs by it).
 set(BREL_LV2_URI "${BREL_URL}/plugins/lv2/brelvane")
+# The plug-in's identity in VST hosts' songs and presets, never to change either: its own
+# four-character code (the VST2 unique id) and its maker's (the VST3 class id ends in both), and
+# the version word VST2 hosts compare and store, which is the plug-in's and not the release's.
+set(BREL_PLUGIN_CODE "Qvel")
+set(BREL_MAKER_CODE "Orrn")
+set(BREL_VERSION_WORD "0x3F99999A")
 set(BREL_COPYRIGHT "Copyright (C) 2026 ${BREL_VENDOR}")
 set(BREL_DESCRIPTION "Vocal processor: presence compression, tone shaping and limiting")
 set(BREL_SUMMARY "vocal processor: drive, low cut, band limiters and air (VST2, VST3, CLAP, LV2)")

@@ -8,3 +8,6 @@ constexpr std::int32_t FourCC(char a, char b, char c, char d) {
                                    (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 8) |
                                    static_cast<std::uint32_t>(static_cast<unsigned char>(d)));
 }
+
+// A code written as a four-character string ("Qvel").
+constexpr std::int32_t FourCC(const char (&code)[5]) { return FourCC(code[0], code[1], code[2], code[3]); }

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t kVersionWord = 0x3F99999A;
-
 // Declares parameter i from the table.
 void Declare(IPlugBase& plug, int i) { DeclareParam(*plug.GetParam(i), kBrelvaneParams[i]); }
 
@@ -27,7 +25,7 @@ bool SetsTiming(int mode) { return mode >= 1 && mode <= 4; }
 
 Brelvane::Brelvane(const PluginInstanceInfo& instanceInfo)
     : PluginAdapter(instanceInfo, kNumParams, "1-1 2-2", kNumPresets, release::kProduct, "", release::kVendor,
-                    kVersionWord, FourCC('Q', 'v', 'e', 'l'), FourCC('O', 'r', 'r', 'n')) {
+                    release::kVersionWord, FourCC(release::kPluginCode), FourCC(release::kMakerCode)) {
   BuildPlugAndEditor();
   FillEmptyPresets("-", 1);
 }

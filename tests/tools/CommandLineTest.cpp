@@ -22,9 +22,10 @@ std::string Failure(const std::vector<std::string>& args) {
 }
 
 TEST(CommandLine, RenderTakesFilesAndEveryOption) {
-  CommandLine cl = Parsed({"render", "in.wav", "out.flac", "--param", "Pres Comp=3", "--at", "4800:Mode=B",
-                           "--load-state", "a.state", "--save-state", "b.state", "--block", "256", "--format",
-                           "pcm24", "--plugin", "/x/Brelvane.so"});
+  CommandLine cl = Parsed(
+      {"render",       "in.wav",   "out.flac",       "--param", "Pres Comp=3", "--at",        "4800:Mode=B",
+       "--load-state", "a.state",  "--save-state",   "b.state", "--block",     "256",         "--format",
+       "pcm24",        "--plugin", "/x/Brelvane.so", "--plot",  "p.png",       "--plot-size", "800x400"});
   EXPECT_EQ(cl.command, Command::Render);
   EXPECT_EQ(cl.input, "in.wav");
   EXPECT_EQ(cl.output, "out.flac");
@@ -40,6 +41,10 @@ TEST(CommandLine, RenderTakesFilesAndEveryOption) {
   EXPECT_EQ(cl.blockSize, 256);
   EXPECT_EQ(cl.format, SampleFormat::Pcm24);
   EXPECT_EQ(cl.plugin, "/x/Brelvane.so");
+  EXPECT_EQ(cl.plot, "p.png");
+  ASSERT_TRUE(cl.plotSize.has_value());
+  EXPECT_EQ(cl.plotSize->width, 800);
+  EXPECT_EQ(cl.plotSize->height, 400);
 }
 
 TEST(CommandLine, RenderDefaultsToBlocksOf512AndTheInputsFormat) {
@@ -129,6 +134,17 @@ TEST(CommandLine, RejectsBadOptionValues) {
             std::string::npos);
   EXPECT_NE(Failure({"render", "a.wav", "b.wav", "--load-state="}).find("needs a file name"),
             std::string::npos);
+  for (const char* bad : {"1600", "1600x", "x600", "639x600", "1600x359", "7681x600", "1600x4321", "1600X600",
+                          "-1600x600", "1600x600x2", "99999999999999999999x600"})
+    EXPECT_NE(Failure({"render", "a.wav", "b.wav", "--plot", "p.png", "--plot-size", bad})
+                  .find("--plot-size needs WIDTHxHEIGHT in pixels, from 640x360 to 7680x4320"),
+              std::string::npos)
+        << bad;
+  for (const char* edge : {"640x360", "7680x4320"})
+    EXPECT_TRUE(Parsed({"render", "a.wav", "b.wav", "--plot", "p.png", "--plot-size", edge}).plotSize)
+        << edge;
+  EXPECT_NE(Failure({"render", "a.wav", "b.wav", "--plot-size", "800x400"}).find("--plot-size needs --plot"),
+            std::string::npos);
 }
 
 TEST(CommandLine, WarmUpIsASecondUnlessSetAndAlignIsAFlag) {
@@ -164,6 +180,42 @@ TEST(CommandLine, RejectsMalformedAssignments) {
 TEST(CommandLine, RefusesToSaveStateOverTheAudioOutput) {
   EXPECT_NE(Failure({"render", "a.wav", "b.wav", "--save-state", "b.wav"}).find("overwrite"),
             std::string::npos);
+}
+
+TEST(CommandLine, TakesOneStateToRestore) {
+  EXPECT_EQ(Failure({"render", "a.wav", "b.wav", "--preset", "Gentle", "--load-state", "s.state"}),
+            "--preset and --load-state both restore a state; give one of them");
+}
+
+TEST(CommandLine, ManyInputsGoToAFolderWithTheOptionsOfThatForm) {
+  CommandLine cl = Parsed({"render", "a.wav", "-o", "out", "b.flac", "--jobs", "3", "--ext=aiff",
+                           "--overwrite", "--target-lufs", "-16", "--true-peak-max", "-1"});
+  EXPECT_EQ(cl.inputs, (std::vector<std::string>{"a.wav", "b.flac"}));
+  EXPECT_EQ(cl.outputDir, "out");
+  EXPECT_EQ(cl.jobs, 3);
+  EXPECT_EQ(cl.extension, "aiff");
+  EXPECT_TRUE(cl.overwrite);
+  EXPECT_EQ(cl.targetLufs, -16.0);
+  EXPECT_EQ(cl.truePeakMax, -1.0);
+  EXPECT_EQ(Parsed({"render", "--output-dir=o", "a.wav"}).inputs, std::vector<std::string>{"a.wav"});
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"render", "-o", "out"}, "render -o needs at least one input file"},
+      {{"render", "a.wav", "-o", "out", "--save-state", "s"}, "--save-state saves one render's state"},
+      {{"render", "a.wav", "-o", "out", "--save-preset", "p.fxp"}, "--save-preset saves one render's state"},
+      {{"render", "a.wav", "-o", "out", "--plot", "p.png"}, "--plot draws one render"},
+      {{"render", "a.wav", "b.wav", "--jobs", "2"}, "--jobs works with -o OUTDIR"},
+      {{"render", "a.wav", "b.wav", "--ext", "wav"}, "--ext works with -o OUTDIR"},
+      {{"render", "a.wav", "b.wav", "c.wav"},
+       "unexpected argument 'c.wav'; several inputs are rendered into"},
+      {{"render", "a.wav", "-o", "o", "--jobs", "0"}, "--jobs needs a whole number from 1 to 256, got '0'"},
+      {{"render", "a.wav", "-o", "o", "--jobs", "257"}, "--jobs needs a whole number from 1 to 256"},
+      {{"render", "a.wav", "-o", "o", "--ext", ".wav"}, "--ext must be wav, aiff or flac, got '.wav'"},
+      {{"render", "a.wav", "-o="}, "unknown option '-o='"},
+      {{"render", "a.wav", "b.wav", "--target-lufs", "0.5"}, "--target-lufs needs a level from -70 to 0"},
+      {{"render", "a.wav", "b.wav", "--target-lufs", "nan"}, "--target-lufs needs a level from -70 to 0"},
+      {{"render", "a.wav", "b.wav", "--true-peak-max", "-1"}, "--true-peak-max works with --target-lufs"},
+  };
+  for (const auto& [args, says] : refused) EXPECT_EQ(Failure(args).rfind(says, 0), 0u) << Failure(args);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "engine/VocalChain.h"
 #include "tests/tools/TestFiles.h"
+#include "tools/brelvane/LevelMeter.h"
 
 namespace brel::cmd {
 namespace {
@@ -454,6 +455,112 @@ TEST_F(CommandProcess, AlignedRendersPutAnImpulseBackWhereItWas) {
       << off.err;
   EXPECT_NE(off.out.find("delay         0 samples (0.00 ms), none: \"Power\" is off"), std::string::npos)
       << off.out;
+}
+
+// Every file of a batch is its one-file render, whatever the jobs; Ctrl-C stops them all and leaves
+// no job's temporary behind.
+TEST_F(CommandProcess, ABatchRendersEachFileAsAloneWhateverTheJobsAndStopsAsOne) {
+  test::TempDir one, two, stopped;
+  const std::vector<std::pair<std::string, AudioData>> inputs = {
+      {"a.wav", test::Sine(SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 48000, 9000, 0.5, 220)},
+      {"b.aiff", test::Sine(SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 1, 44100, 7000, 0.7, 330)},
+      {"c.flac", test::Sine(SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 96000, 12000, 0.9, 110)},
+      {"d.wav", test::Sine(SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 2, 22050, 5000, 0.3, 550)},
+  };
+  std::vector<std::string> batch = {"render"};
+  for (const auto& [name, audio] : inputs) {
+    test::WriteAudio(mDir.File(name), audio);
+    batch.push_back(mDir.File(name));
+  }
+  batch.insert(batch.end(), {"--param", "Mode=C", "--param", "Crispy=4", "--jobs"});
+  const auto run = [&](const test::TempDir& folder, const char* jobs, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = batch;
+    args.insert(args.end(), {jobs, "-o", folder.Path()});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Start(args);
+  };
+  ASSERT_EQ(Finish(run(one, "1")).status, 0);
+  Outcome o = Finish(run(two, "2"));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(Lines(o.out), 5) << o.out;
+  for (const auto& [name, audio] : inputs) {
+    ASSERT_EQ(Render(name, "alone-" + name, {"--param", "Mode=C", "--param", "Crispy=4"}).status, 0);
+    // Float files carry the time they were written in their PEAK chunk, so the samples are compared.
+    const AudioData alone = test::ReadAudio(mDir.File("alone-" + name));
+    for (const test::TempDir* folder : {&one, &two}) {
+      const AudioData got = test::ReadAudio(folder->File(name));
+      EXPECT_EQ(got.format, alone.format) << name;
+      EXPECT_EQ(got.samples, alone.samples) << name;
+    }
+  }
+  pid_t pid = run(stopped, "2", {"--preroll", "600"});
+  for (int i = 0; i < 2000 && stopped.Entries().size() < 2; ++i) ::usleep(10000);
+  ASSERT_EQ(stopped.Entries().size(), 2u) << "two jobs' temporary outputs";
+  ::kill(pid, SIGINT);
+  o = Finish(pid);
+  EXPECT_EQ(o.status, 130) << o.err;
+  EXPECT_EQ(o.err, "brelvane: interrupted\n");
+  EXPECT_TRUE(stopped.Entries().empty());
+}
+
+// Syllables of a voice-like tone (harmonics of a wandering pitch, swelling and fading), with pauses.
+AudioData SpeechLike(double seconds) {
+  AudioData a;
+  a.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  a.channels = 2;
+  a.sampleRate = 48000;
+  const double pi = std::acos(-1.0);
+  double phase = 0.0;
+  for (int f = 0; f < seconds * a.sampleRate; ++f) {
+    const double t = f / 48000.0, syllable = std::fmod(t, 0.3) / 0.3;
+    const double envelope = std::fmod(t, 2.0) > 1.6 ? 0.0 : std::pow(std::sin(pi * syllable), 2);
+    phase += 2.0 * pi * (140.0 + 40.0 * std::sin(2.0 * pi * 0.7 * t)) / a.sampleRate;
+    double v = 0.0;
+    for (int k = 1; k <= 12; ++k) v += std::sin(k * phase) / k;
+    a.samples.insert(a.samples.end(), 2, 0.15 * envelope * v);
+  }
+  return a;
+}
+
+TEST_F(CommandProcess, ALoudnessTargetIsDeliveredOrRefusedWithWhatItWouldNeed) {
+  test::WriteAudio(mDir.File("in.wav"), SpeechLike(6.0));
+  struct Case {
+    std::vector<std::string> options;
+    double lufs, truePeakAtMost;  // measured in the file, within 0.1 LU; NaN: below the target
+    std::string refusal;
+  };
+  const double below = std::nan("");
+  const Case cases[] = {
+      {{"--target-lufs", "-16"}, -16.0, 20.0, ""},
+      {{"--target-lufs", "-16", "--param", "Db Output=-25"}, -16.0, 20.0, ""},
+      {{"--target-lufs", "-9", "--true-peak-max", "-6"}, below, -6.0, ""},
+      {{"--target-lufs", "-69"}, 0, 0, "reaching -69.00 LUFS needs \"Db Output\" at -"},
+      {{"--target-lufs", "-9", "--true-peak-max", "-50"}, 0, 0, "keeping the true peak at -50.00 dBTP needs"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = Render("in.wav", "out.wav", c.options);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(o.status, 2) << o.err;
+      EXPECT_EQ(o.err.rfind("brelvane: " + c.refusal, 0), 0u) << o.err;
+      EXPECT_NE(o.err.find("outside its range (-30.00 to 20.00 dB)"), std::string::npos) << o.err;
+      EXPECT_EQ(mDir.Entries(), std::vector<std::string>{"in.wav"});
+      continue;
+    }
+    ASSERT_EQ(o.status, 0) << o.err;
+    const AudioData out = test::ReadAudio(mDir.File("out.wav"));
+    LevelMeter meter(out.channels, out.sampleRate, true);
+    meter.Add(out.samples.data(), static_cast<int>(out.Frames()));
+    EXPECT_LE(meter.TruePeakDbtp(), c.truePeakAtMost) << o.out;
+    if (std::isnan(c.lufs)) {
+      EXPECT_LT(meter.LoudnessLufs(), -9.1) << o.out;
+      EXPECT_NE(o.err.find(" LU below the target of -9.00 LUFS: the true-peak ceiling"), std::string::npos);
+    } else {
+      EXPECT_NEAR(meter.LoudnessLufs(), c.lufs, 0.1) << o.out;
+      EXPECT_NE(o.out.find("target        -16.00 LUFS met with \"Db Output\" at "), std::string::npos)
+          << o.out;
+    }
+    ::unlink(mDir.File("out.wav").c_str());
+  }
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "engine/BrelvaneParams.h"
 #include "engine/VocalChain.h"
 #include "hosts/vst2/VstHost.h"
+#include "hosts/vst3/Vst3Host.h"
+#include "public.sdk/source/vst/vstpresetfile.h"
 #include "tests/tools/TestFiles.h"
 #include "tools/brelvane/BrelvaneCommand.h"
+#include "tools/brelvane/FactoryPresets.h"
 #include "tools/brelvane/PluginLoader.h"
 #include "tools/brelvane/VstPluginPort.h"
 
@@ -281,6 +284,95 @@ TEST_F(BundleCommand, RendersWhatTheVst2ModuleRendersAndRestoresItsOwnState) {
               kExitOk)
         << mErr.str();
     EXPECT_EQ(test::ReadAudio(mDir.File("again.wav")).samples, settled.samples);
+  }
+}
+
+// A preset file the command saves loads back through --preset as the state it was saved from, in
+// every module that takes its kind of state.
+TEST_F(BundleCommand, PresetFilesLoadBackAsTheStateTheyWereSavedFrom) {
+  test::WriteAudio(mDir.File("in.wav"),
+                   test::Sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 2000, 0.5, 220.0));
+  const std::pair<const char*, const char*> cases[] = {{BREL_TEST_BUNDLE, "p.vstpreset"},
+                                                       {BREL_TEST_PLUGIN, "p.fxp"},
+                                                       {BREL_TEST_CLAP, "p.fxp"},
+                                                       {BREL_TEST_LV2, "p.fxp"}};
+  for (const auto& [plugin, preset] : cases) {
+    SCOPED_TRACE(std::string(plugin) + " " + preset);
+    ASSERT_EQ(RunWith(plugin, {"render", mDir.File("in.wav"), mDir.File("a.wav"), "--param", "Mode=C",
+                               "--param", "LowCut=143.25", "--param", "P Limit=off", "--save-preset",
+                               mDir.File(preset), "--save-state", mDir.File("a.state")}),
+              kExitOk)
+        << mErr.str();
+    ASSERT_EQ(RunWith(plugin, {"render", mDir.File("in.wav"), mDir.File("b.wav"), "--preset",
+                               mDir.File(preset), "--save-state", mDir.File("b.state")}),
+              kExitOk)
+        << mErr.str();
+    EXPECT_EQ(test::ReadBytes(mDir.File("b.state")), test::ReadBytes(mDir.File("a.state")));
+  }
+}
+
+// What VST 3 hosts do with a preset: the SDK's reader finds the module's class id and the
+// component's state, and its loader restores that state into the module.
+TEST_F(BundleCommand, TheVst3PresetIsReadAndLoadedByTheSdksOwnPresetFile) {
+  using namespace Steinberg;
+  test::WriteAudio(mDir.File("in.wav"),
+                   test::Sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 2000, 0.5, 220.0));
+  ASSERT_EQ(RunWith(BREL_TEST_BUNDLE,
+                    {"render", mDir.File("in.wav"), mDir.File("a.wav"), "--param", "Bass=-3.5",
+                     "--save-preset", mDir.File("p.vstpreset"), "--save-state", mDir.File("a.state")}),
+            kExitOk)
+      << mErr.str();
+  const std::vector<std::uint8_t> state = test::ReadBytes(mDir.File("a.state"));
+  Vst3Host host("preset test");
+  ASSERT_TRUE(host.Load(BREL_TEST_BUNDLE) && host.CreatePlugin()) << host.LastError();
+  const FUID classId = FUID::fromTUID(host.Classes().front().ID().data());
+
+  IPtr<IBStream> stream = owned(Vst::FileStream::open(mDir.File("p.vstpreset").c_str(), "rb"));
+  ASSERT_TRUE(stream);
+  Vst::PresetFile file(stream);
+  ASSERT_TRUE(file.readChunkList());
+  EXPECT_EQ(file.getClassID(), classId);
+  const Vst::PresetFile::Entry* component = file.getEntry(Vst::kComponentState);
+  ASSERT_NE(component, nullptr);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(component->size));
+  int32 read = 0;
+  ASSERT_TRUE(file.seekToComponentState());
+  stream->read(bytes.data(), static_cast<int32>(bytes.size()), &read);
+  EXPECT_EQ(bytes, state);
+
+  ASSERT_TRUE(Vst::PresetFile::loadPreset(stream, classId, host.Component(), host.Controller()));
+  EXPECT_EQ(host.GetState(), state);
+}
+
+// Each factory preset by its name is what its file holds. The VST2 module takes it too; its values
+// are the VST3 stream's (the program chunk's after its 8-byte header) up to the rounding that
+// VST3's normalized values bring.
+TEST_F(BundleCommand, AFactoryPresetByNameIsWhatItsFileHolds) {
+  test::WriteAudio(mDir.File("in.wav"),
+                   test::Sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 1000, 0.5, 220.0));
+  ASSERT_EQ(RunWith(BREL_TEST_BUNDLE, {"presets", "--write", mDir.Path()}), kExitOk) << mErr.str();
+  for (const FactoryPreset& preset : FactoryPresets()) {
+    SCOPED_TRACE(preset.name);
+    std::vector<std::uint8_t> states[3];
+    const std::pair<const char*, std::string> renders[] = {
+        {BREL_TEST_BUNDLE, mDir.File(preset.name + ".vstpreset")},
+        {BREL_TEST_BUNDLE, preset.name},
+        {BREL_TEST_PLUGIN, preset.name}};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(
+          RunWith(renders[i].first, {"render", mDir.File("in.wav"), mDir.File("o.wav"), "--preroll", "0",
+                                     "--preset", renders[i].second, "--save-state", mDir.File("o.state")}),
+          kExitOk)
+          << mErr.str();
+      states[i] = test::ReadBytes(mDir.File("o.state"));
+    }
+    EXPECT_EQ(states[1], states[0]);
+    ASSERT_EQ(states[2].size(), 8 + states[0].size() - 4);
+    for (int index = 0; index < BrelvaneParamIndex::kNumParams; ++index) {
+      double vst3 = 0.0;
+      std::memcpy(&vst3, states[0].data() + 8 * index, 8);
+      EXPECT_NEAR(ValueIn(states[2], index), vst3, 1e-12) << kBrelvaneParams[index].name;
+    }
   }
 }
 

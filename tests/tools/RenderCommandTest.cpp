@@ -1,16 +1,21 @@
 #include "BrelvaneRelease.h"
+#include "tools/brelvane/BatchRender.h"
 #include "tools/brelvane/BrelvaneCommand.h"
 #include "tools/brelvane/HelpText.h"
+#include "tools/brelvane/RenderPlot.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
 #include <sstream>
 
+#include "raster/PngDecode.h"
 #include "tests/tools/FakePlugin.h"
 #include "tests/tools/TestFiles.h"
+#include "tools/brelvane/PresetFile.h"
 
 namespace brel::cmd {
 namespace {
@@ -386,6 +391,7 @@ TEST_F(BrelvaneCommand, FileProblemsAreFoundBeforeThePluginIsLoaded) {
   Input("six.wav", Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 6, 10, 0.5));
   test::WriteText(dir.File("words.wav"), "this is not audio");
   test::WriteText(dir.File("empty.state"), "");
+  test::WriteBytes(dir.File("v3.vstpreset"), PresetBytes(PresetFormat::Vst3Preset, {1, 2, 3, 4}, "", 1));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"render", dir.File("missing.wav"), dir.File("o.wav")},
        "cannot read '" + dir.File("missing.wav") + "': No such file"},
@@ -403,6 +409,25 @@ TEST_F(BrelvaneCommand, FileProblemsAreFoundBeforeThePluginIsLoaded) {
        "cannot write '" + dir.File("no/dir/o.wav") + "'"},
       {{"render", dir.File("in.wav"), dir.File("o.wav"), "--at", "11:Mode=B"},
        "--at frame 11 lies beyond the end of '" + dir.File("in.wav") + "' (10 frames)"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plugin", "fake.so", "--preset",
+        dir.File("v3.vstpreset")},
+       "'" + dir.File("v3.vstpreset") +
+           "' holds the VST3 component's state, so only a render with --api vst3"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plugin", "fake.clap", "--save-preset",
+        dir.File("o.vstpreset")},
+       "--save-preset '" + dir.File("o.vstpreset") + "' would hold the VST3 component's state"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plugin", "x.vst3", "--save-preset",
+        dir.File("o.fxp")},
+       "--save-preset '" + dir.File("o.fxp") + "' would hold the program chunk"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plot", dir.File("./o.wav")},
+       "the --plot file '" + dir.File("./o.wav") + "' is the same file as the output"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plot", dir.File("in.wav")},
+       "the --plot file '" + dir.File("in.wav") + "' is the same file as the input"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--load-state", dir.File("empty.state"), "--plot",
+        dir.File("empty.state")},
+       "the --plot file '" + dir.File("empty.state") + "' is the same file as the --load-state file"},
+      {{"render", dir.File("in.wav"), dir.File("o.wav"), "--plot", dir.File("no/dir/p.png")},
+       "cannot write '" + dir.File("no/dir/p.png") + "'"},
   };
   std::vector<std::string> before = dir.Entries();
   for (const auto& c : cases) {
@@ -420,10 +445,177 @@ TEST_F(BrelvaneCommand, AnInterruptedRenderLeavesNothingBehind) {
   Input("in.wav", Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 1000, 0.5));
   test::WriteText(dir.File("out.wav"), "good render");
   interrupt = true;
-  EXPECT_EQ(Render("in.wav", "out.wav"), kExitInterrupted);
+  EXPECT_EQ(Render("in.wav", "out.wav", {"--plot", dir.File("p.png")}), kExitInterrupted);
   EXPECT_EQ(err.str(), "brelvane: interrupted\n");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"in.wav", "out.wav"}));
   EXPECT_EQ(fake.log.back(), "close");
+}
+
+// The name before the last dot of the file's own name is kept; the folders' dots play no part.
+TEST(BatchOutputPath, KeepsTheBaseNameAndTakesTheContainerAsked) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"in/take.01.wav", "out", "", "out/take.01.wav"},
+      {"take.WAV", "out/", "flac", "out/take.flac"},
+      {"/a/.wav", "o", "", "o/.wav"},
+      {"noext", "o", "aiff", "o/noext.aiff"},
+      {"dir.d/take", "o", "", "o/take"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BatchOutputPath(c[0], c[1], c[2]), c[3]) << c[0];
+}
+
+TEST_F(BrelvaneCommand, ABatchGoesOnPastAFileThatFailsAndNamesIt) {
+  test::TempDir outDir;
+  Input("a.wav", Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 100, 0.5));
+  test::WriteText(dir.File("b.wav"), "not audio");
+  Input("c.aiff", Constant(SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 50, 0.5));
+  EXPECT_EQ(Run({"render", dir.File("a.wav"), dir.File("b.wav"), dir.File("c.aiff"), "-o", outDir.Path(),
+                 "--jobs", "1", "--plugin", "fake.so", "--param", "Gain=-6"}),
+            kExitSomeFailed);
+  EXPECT_EQ(outDir.Entries(), (std::vector<std::string>{"a.wav", "c.aiff"}));
+  ASSERT_EQ(LinesOf(err.str()).size(), 1u) << err.str();
+  const std::string says =
+      "brelvane: cannot render '" + dir.File("b.wav") + "': cannot read '" + dir.File("b.wav");
+  EXPECT_EQ(err.str().rfind(says + "' as audio", 0), 0u) << err.str();
+  const std::vector<std::string> lines = LinesOf(out.str());
+  ASSERT_EQ(lines.size(), 3u) << out.str();
+  EXPECT_EQ(lines[0].rfind("'" + dir.File("a.wav") + "' -> '" + outDir.File("a.wav") + "': 0.002 s, ", 0),
+            0u);
+  EXPECT_EQ(lines[2],
+            "rendered 2 of 3 files into '" + outDir.Path() + "'; failed: '" + dir.File("b.wav") + "'");
+  EXPECT_EQ(test::ReadAudio(outDir.File("c.aiff")).format, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+  EXPECT_NEAR(test::ReadAudio(outDir.File("a.wav")).samples[0], 0.5 * std::pow(10.0, -6.0 / 20.0), 1e-7);
+}
+
+TEST_F(BrelvaneCommand, ABatchNeverWritesOverAnInputAndReplacesAnOutputOnlyWhenAsked) {
+  test::TempDir outDir;
+  const std::string a = dir.File("a.wav"), b = dir.File("b.wav"), c = dir.File("c.wav"), o = outDir.Path();
+  for (const char* name : {"a.wav", "b.wav", "c.wav"})
+    Input(name, Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 10, 0.5));
+  test::WriteText(outDir.File("a.wav"), "good render");
+  ASSERT_EQ(::symlink(b.c_str(), outDir.File("c.wav").c_str()), 0);
+  const std::vector<std::uint8_t> input = test::ReadBytes(b);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{a, "-o", o},
+       kExitSomeFailed,
+       "cannot render '" + a + "': the output '" + o + "/a.wav' exists already"},
+      {{c, b, "-o", o, "--overwrite"},
+       kExitSomeFailed,
+       "'" + o + "/c.wav' is the same file as the input '" + b + "'"},
+      {{a, "-o", dir.Path(), "--overwrite"},
+       kExitSomeFailed,
+       "'" + a + "' is the same file as the input '" + a + "'"},
+      {{a, dir.File("./a.wav"), "-o", o},
+       kExitError,
+       "'" + a + "' and '" + dir.File("./a.wav") + "' would both be"},
+      {{a, "-o", dir.File("none")},
+       kExitError,
+       "the output folder '" + dir.File("none") + "' does not exist"},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> command = {"render", "--plugin", "fake.so"};
+    command.insert(command.end(), k.args.begin(), k.args.end());
+    EXPECT_EQ(Run(command), k.status) << k.says;
+    ASSERT_EQ(LinesOf(err.str()).size(), 1u) << err.str();
+    EXPECT_NE(err.str().find(k.says), std::string::npos) << err.str();
+    EXPECT_EQ(test::ReadBytes(b), input);
+    const std::vector<std::uint8_t> old = test::ReadBytes(outDir.File("a.wav"));
+    EXPECT_EQ(std::string(old.begin(), old.end()), "good render");
+  }
+  ASSERT_EQ(Run({"render", a, "-o", o, "--overwrite", "--plugin", "fake.so"}), kExitOk) << err.str();
+  EXPECT_EQ(test::ReadAudio(outDir.File("a.wav")).Frames(), 10);
+}
+
+// ---- The plot, as the decoded picture shows it.
+
+std::unique_ptr<LICE_MemBitmap> DecodePlot(const std::string& path) {
+  const std::vector<std::uint8_t> png = test::ReadBytes(path);
+  return std::unique_ptr<LICE_MemBitmap>(DecodePngImage(png.data(), static_cast<int>(png.size())));
+}
+
+// What a pixel shows, told by its colour alone: the output's translucent blue over anything, the
+// input's grey where the output leaves it bare, the 0 dBTP red, the true peak's orange, text.
+enum class Ink { None, Output, Input, Red, Orange, Text };
+Ink InkAt(LICE_MemBitmap& picture, double x, double y) {
+  const LicePixel p = RowPointer(picture, static_cast<int>(y))[static_cast<int>(x)];
+  const int r = LicePixelRed(p), g = LicePixelGreen(p), b = LicePixelBlue(p);
+  if (r < 90 && g < 90 && b < 100) return Ink::Text;
+  if (b > r + 50) return Ink::Output;
+  if (r > 180 && g < 80 && b < 90) return Ink::Red;
+  if (r > b + 60 && g > b + 20) return Ink::Orange;
+  if (r > 110 && r < 150 && std::abs(r - g) < 12 && b >= r && b - r <= 25) return Ink::Input;
+  return Ink::None;
+}
+
+// A second of silence, then a second of a loud tone in the left channel only, at half the level out.
+TEST_F(BrelvaneCommand, ThePlotDrawsEachSignalWhereAndAsLoudAsItIs) {
+  AudioData in = Constant(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 96000, 0.0);
+  for (int f = 48000; f < 96000; ++f) in.samples[2 * f] = 0.8 * std::sin(2 * M_PI * 1000.0 * f / 48000);
+  Input("in.wav", in);
+  ASSERT_EQ(Render("in.wav", "out.wav",
+                   {"--param", "Gain=-6", "--preroll", "0", "--plot", dir.File("p.png"), "--plot-size",
+                    "1000x500"}),
+            kExitOk)
+      << err.str();
+  const std::unique_ptr<LICE_MemBitmap> picture = DecodePlot(dir.File("p.png"));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 1000);
+  EXPECT_EQ(picture->Height(), 500);
+  const PlotLayout layout = LayOutPlot({1000, 500});
+  const PlotRect& w = layout.waveform;
+  struct Row {
+    int lane;
+    double amplitude;
+    Ink silent, burst;
+  };
+  const Row rows[] = {
+      {0, 0.9, Ink::None, Ink::None},    {0, 0.6, Ink::None, Ink::Input},  {0, 0.2, Ink::None, Ink::Output},
+      {0, -0.2, Ink::None, Ink::Output}, {0, -0.6, Ink::None, Ink::Input}, {1, 0.2, Ink::None, Ink::None},
+      {1, -0.6, Ink::None, Ink::None},
+  };
+  for (const Row& row : rows)
+    for (double at : {0.1, 0.3, 0.45, 0.6, 0.8, 0.95})
+      EXPECT_EQ(InkAt(*picture, w.x + at * w.width, layout.AmplitudeY(row.lane, 2, row.amplitude)),
+                at < 0.5 ? row.silent : row.burst)
+          << "lane " << row.lane << ", amplitude " << row.amplitude << ", " << at << " of the way";
+  // The output's true peak (-8 dBTP) fills its columns well above -30 dB, and the silence's none.
+  const PlotRect& l = layout.levels;
+  for (double at : {0.1, 0.3, 0.45, 0.6, 0.8, 0.95})
+    EXPECT_EQ(InkAt(*picture, l.x + at * l.width, layout.LevelY(-30)), at < 0.5 ? Ink::None : Ink::Orange)
+        << at;
+  int red = 0;
+  for (int x = static_cast<int>(l.x); x < l.x + l.width; ++x)
+    red += InkAt(*picture, x, layout.LevelY(0)) == Ink::Red;
+  EXPECT_GE(red, 0.98 * l.width) << "the 0 dBTP line runs across the panel";
+}
+
+// However short the input, the picture has its size and labelled axes: level numbers beside both
+// panels, the dBTP numbers on the right, time under them (a lone "0" for an empty input).
+TEST_F(BrelvaneCommand, ThePlotLabelsItsAxesForInputsOfAnyLength) {
+  const PlotLayout layout = LayOutPlot({1600, 600});
+  const PlotRect &w = layout.waveform, &l = layout.levels;
+  const PlotRect strips[] = {{0, w.y, w.x - 2, w.height},
+                             {0, l.y, l.x - 2, l.height},
+                             {l.x + l.width + 2, l.y, 1600 - l.x - l.width - 2, l.height},
+                             {0, l.y + l.height + 2, 1600, 600 - l.y - l.height - 2}};
+  for (int frames : {0, 100, 48000}) {
+    Input("in.wav", test::Sine(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 48000, frames, 0.5, 440.0));
+    ASSERT_EQ(Render("in.wav", "out.wav", {"--plot", dir.File("p.png")}), kExitOk) << err.str();
+    const std::unique_ptr<LICE_MemBitmap> picture = DecodePlot(dir.File("p.png"));
+    ASSERT_TRUE(picture) << frames;
+    EXPECT_EQ(picture->Width(), 1600);
+    EXPECT_EQ(picture->Height(), 600);
+    for (const PlotRect& strip : strips) {
+      int text = 0;
+      for (double y = strip.y; y < strip.y + strip.height; ++y)
+        for (double x = strip.x; x < strip.x + strip.width; ++x) text += InkAt(*picture, x, y) == Ink::Text;
+      EXPECT_GE(text, 15) << frames << " frames, strip at " << strip.x << "," << strip.y;
+    }
+  }
 }
 
 TEST_F(BrelvaneCommand, ParamsListsTheTableUnderTheNameOfThePlugin) {

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "tools/brelvane/SndfileLock.h"
 
 namespace brel::cmd {
 namespace {
@@ -67,10 +70,13 @@ bool AudioFileReader::Open(const std::string& path, std::string& error) {
     return false;
   }
   SF_INFO info{};
-  mFile = sf_open(path.c_str(), SFM_READ, &info);
-  if (!mFile) {
-    error = "cannot read '" + path + "' as audio: " + sf_strerror(nullptr);
-    return false;
+  {
+    std::lock_guard<std::mutex> hold(SndfileOpenLock());
+    mFile = sf_open(path.c_str(), SFM_READ, &info);
+    if (!mFile) {
+      error = "cannot read '" + path + "' as audio: " + sf_strerror(nullptr);
+      return false;
+    }
   }
   mChannels = info.channels;
   mSampleRate = info.samplerate;
@@ -79,6 +85,11 @@ bool AudioFileReader::Open(const std::string& path, std::string& error) {
   mDeclaredFrames = DeclaredFramesIn(path);
   mFailed = false;
   return true;
+}
+
+bool AudioFileReader::Rewind() {
+  mFailed = false;
+  return mFile && sf_seek(mFile, 0, SEEK_SET) == 0;
 }
 
 void AudioFileReader::Close() {

@@ -17,6 +17,8 @@ public:
 
   // False with a one-line error when the file is missing or not a readable audio file.
   bool Open(const std::string& path, std::string& error);
+  // Back to the first frame, for another pass over the same file; false when it cannot seek.
+  bool Rewind();
   void Close();
 
   int Channels() const { return mChannels; }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tools/brelvane/SndfileLock.h"
+
 namespace brel::cmd {
 namespace {
 
@@ -53,10 +55,13 @@ bool AudioFileWriter::Open(int fd, const std::string& name, int format, int chan
   info.format = format;
   info.channels = channels;
   info.samplerate = sampleRate;
-  mFile = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-  if (!mFile) {
-    error = "cannot write '" + name + "': " + sf_strerror(nullptr);
-    return false;
+  {
+    std::lock_guard<std::mutex> hold(SndfileOpenLock());
+    mFile = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    if (!mFile) {
+      error = "cannot write '" + name + "': " + sf_strerror(nullptr);
+      return false;
+    }
   }
   if (mPcmBits == 0) sf_command(mFile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   if (mPcmBits != 0) mScratch.assign(static_cast<std::size_t>(maxFrames) * channels, 0);

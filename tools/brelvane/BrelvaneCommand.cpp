@@ -1,6 +1,8 @@
 #include "tools/brelvane/BrelvaneCommand.h"
 
+#include "tools/brelvane/BatchRender.h"
 #include "tools/brelvane/CommandLine.h"
+#include "tools/brelvane/FactoryPresets.h"
 #include "tools/brelvane/HelpText.h"
 #include "tools/brelvane/ParamProbe.h"
 #include "tools/brelvane/ParamTablePrinter.h"
@@ -70,7 +72,9 @@ int RunBrelvane(const std::vector<std::string>& args, const CommandEnv& env, std
     case Command::Help: out << (cl.helpTopic ? CommandHelp(*cl.helpTopic) : UsageText()); return kExitOk;
     case Command::Version: out << VersionText(); return kExitOk;
     case Command::Params: return RunParams(cl, env, out, err);
-    case Command::Render: return RenderJob(cl, env, out, err).Run();
+    case Command::Render:
+      return cl.outputDir.empty() ? RenderJob(cl, env).Run(out, err) : RunBatch(cl, env, out, err);
+    case Command::Presets: return RunPresets(cl, env, out, err);
     case Command::Snapshot:
       if (!env.runSnapshot) return ReportError(err, "this build of the command draws no editor");
       return env.runSnapshot(cl, out, err);

@@ -12,6 +12,7 @@
 namespace brel::cmd {
 
 constexpr int kExitOk = 0;
+constexpr int kExitSomeFailed = 1;  // render -o: files that failed, beside others that were rendered
 constexpr int kExitError = 2;
 constexpr int kExitInterrupted = 130;
 

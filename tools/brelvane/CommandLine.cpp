@@ -107,8 +107,42 @@ bool TakeFileName(const Option& option, const std::string& value, CommandLine& o
   return true;
 }
 
-bool TakeAlign(const Option&, const std::string&, CommandLine& out, std::string&) {
-  out.align = true;
+template <bool CommandLine::*kFlag>
+bool TakeFlag(const Option&, const std::string&, CommandLine& out, std::string&) {
+  out.*kFlag = true;
+  return true;
+}
+
+bool TakeOutputDir(const Option& option, const std::string& value, CommandLine& out, std::string& error) {
+  if (value.empty()) return Refuse(error, option, " needs a folder name");
+  out.outputDir = value;
+  return true;
+}
+
+bool TakeExtension(const Option& option, const std::string& value, CommandLine& out, std::string& error) {
+  if (value != "wav" && value != "aiff" && value != "flac")
+    return Refuse(error, option, " must be wav, aiff or flac, got '" + value + "'");
+  out.extension = value;
+  return true;
+}
+
+bool TakeJobs(const Option& option, const std::string& value, CommandLine& out, std::string& error) {
+  std::uint64_t n = 0;
+  if (!ParseUnsigned(value, n) || n < 1 || n > kMaxJobs)
+    return Refuse(error, option,
+                  " needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", got '" + value + "'");
+  out.jobs = static_cast<int>(n);
+  return true;
+}
+
+template <std::optional<double> CommandLine::*kLevel>
+bool TakeLevel(const Option& option, const std::string& value, CommandLine& out, std::string& error) {
+  double level = 0.0;
+  if (!ParseNumber(value, level) || level < kMinTargetLevel || level > kMaxTargetLevel)
+    return Refuse(error, option,
+                  " needs a level from " + std::to_string(int(kMinTargetLevel)) + " to " +
+                      std::to_string(int(kMaxTargetLevel)) + ", got '" + value + "'");
+  out.*kLevel = level;
   return true;
 }
 
@@ -136,8 +170,22 @@ bool TakeScale(const Option& option, const std::string& value, CommandLine& out,
   return true;
 }
 
+bool TakePlotSize(const Option& option, const std::string& value, CommandLine& out, std::string& error) {
+  const std::string::size_type x = value.find('x');
+  std::uint64_t width = 0, height = 0;
+  if (x == std::string::npos || !ParseUnsigned(value.substr(0, x), width) ||
+      !ParseUnsigned(value.substr(x + 1), height) || width < kMinPlotSize.width ||
+      width > kMaxPlotSize.width || height < kMinPlotSize.height || height > kMaxPlotSize.height)
+    return Refuse(error, option,
+                  " needs WIDTHxHEIGHT in pixels, from " + std::to_string(kMinPlotSize.width) + "x" +
+                      std::to_string(kMinPlotSize.height) + " to " + std::to_string(kMaxPlotSize.width) +
+                      "x" + std::to_string(kMaxPlotSize.height) + ", got '" + value + "'");
+  out.plotSize = PlotSize{static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
 constexpr CommandSet kRender = Of(Command::Render), kParams = Of(Command::Params),
-                     kSnapshot = Of(Command::Snapshot);
+                     kSnapshot = Of(Command::Snapshot), kPresets = Of(Command::Presets);
 
 constexpr Option kOptions[] = {
     {"--param", "NAME=VALUE",
@@ -148,6 +196,14 @@ constexpr Option kOptions[] = {
      TakeFileName<&CommandLine::loadState>},
     {"--save-state", "FILE", "save the program state after rendering", kRender,
      TakeFileName<&CommandLine::saveState>},
+    {"--preset", "FILE|NAME",
+     "restore a preset before rendering: a .vstpreset\n(--api vst3), a .fxp (vst2, clap, lv2), a state\n"
+     "file, or a factory preset's name (any --api)",
+     kRender, TakeFileName<&CommandLine::preset>},
+    {"--save-preset", "FILE",
+     "save the state after rendering as a .vstpreset\n(--api vst3), a .fxp (vst2, clap, lv2) or,\nunder any "
+     "other name, a state file",
+     kRender, TakeFileName<&CommandLine::savePreset>},
     {"--block", "N", "frames per processing call (default 512)", kRender, TakeBlock},
     {"--preroll", "SECONDS",
      "run the plug-in on this much silence first and\ndiscard it, as a host that was already playing\n"
@@ -155,13 +211,34 @@ constexpr Option kOptions[] = {
      kRender, TakePreroll},
     {"--align", nullptr,
      "shift the output earlier by the processed\nsignal's delay, so it lines up with the input", kRender,
-     TakeAlign},
+     TakeFlag<&CommandLine::align>},
     {"--format", "float|double|pcm16|pcm24", "output sample format (default: the input's)", kRender,
      TakeFormat},
+    {"--output-dir", "OUTDIR",
+     "render every IN into the folder OUTDIR, each\nunder its own base name (IN... -o OUTDIR)", kRender,
+     TakeOutputDir, "-o"},
+    {"--ext", "wav|aiff|flac", "with -o: the outputs' container (default: each\ninput's own)", kRender,
+     TakeExtension},
+    {"--overwrite", nullptr, "with -o: replace outputs that exist already", kRender,
+     TakeFlag<&CommandLine::overwrite>},
+    {"--jobs", "N",
+     "with -o: render N files at once, each through a\nplug-in instance of its own (default: one per\ncore)",
+     kRender, TakeJobs},
+    {"--target-lufs", "L",
+     "render again with \"Db Output\" moved until the\noutput's integrated loudness (EBU R 128) is L\nLUFS",
+     kRender, TakeLevel<&CommandLine::targetLufs>},
+    {"--true-peak-max", "DBTP",
+     "with --target-lufs: keep the output's true peak\nat or below DBTP, below the target if need be",
+     kRender, TakeLevel<&CommandLine::truePeakMax>},
+    {"--plot", "FILE.png",
+     "also draw the render into a PNG picture: both\nwaveforms, their short-term loudness and the\n"
+     "output's true peak over time",
+     kRender, TakeFileName<&CommandLine::plot>},
+    {"--plot-size", "WxH", "the plot's size in pixels (default 1600x600)", kRender, TakePlotSize},
     {"--plugin", "PATH",
      "the plug-in to use: a VST2 module, a VST3 bundle\n(a folder NAME.vst3), a CLAP module (NAME.clap)\nor "
      "an LV2 bundle (a folder NAME.lv2)",
-     kRender | kParams, TakeFileName<&CommandLine::plugin>},
+     kRender | kParams | kPresets, TakeFileName<&CommandLine::plugin>},
     {"--api", "vst2|vst3|clap|lv2",
      "the plug-in interface; without --plugin, the\ninstalled or built module of that kind\n(default vst2)",
      kRender | kParams, TakeApi},
@@ -171,19 +248,30 @@ constexpr Option kOptions[] = {
     {"--scale", "F",
      "draw the editor at this factor of its size, as a\nscreen at F x 100% shows it (1 to 3, default 1)",
      kSnapshot, TakeScale},
+    {"--write", "DIR", "write each factory preset into DIR as\nNAME.vstpreset, through the VST3 module",
+     kPresets, TakeFileName<&CommandLine::presetsFolder>},
 };
 
 constexpr CommandInfo kCommands[] = {
-    {Command::Render, "render", "IN OUT", "process an audio file through the plug-in",
+    {Command::Render, "render", "IN OUT | IN... -o OUTDIR", "process audio files through the plug-in",
      "Renders the audio file IN through the plug-in into OUT, after running the plug-in on a second of "
      "silence as a host that was already playing would, and prints what it did: duration, sample rate, "
-     "peak and integrated loudness of input and output, the processed signal's delay and the speed."},
+     "peak and integrated loudness of input and output, the processed signal's delay and the speed. "
+     "With -o it renders every IN into the folder OUTDIR under its own base name, --jobs at a time, "
+     "and prints a line for each file; a file that fails is reported and the others go on. An output "
+     "is never written over an input, and an output that exists already is replaced only with "
+     "--overwrite."},
     {Command::Params, "params", "", "list the plug-in's parameters",
      "Lists the plug-in's parameters as a host sees them: index, name, range, default, unit and display "
      "texts."},
     {Command::Snapshot, "snapshot", "OUT.png", "draw the plug-in's editor into a PNG picture",
      "Builds the plug-in and its editor in-process, applies the values, lets the status lamps settle "
      "and writes the editor's picture (904 by 416 pixels, or that times --scale) as a PNG file."},
+    {Command::Presets, "presets", "", "list the factory presets and their files",
+     "Lists the factory presets, each with the .vstpreset file VST 3 hosts find it in: the build tree's, "
+     "the one installed under share/vst3/presets beside the command's folder, or the user's under "
+     "~/.vst3/presets. 'brelvane render --preset NAME' applies one by its name with any --api; --write "
+     "makes the files."},
     {Command::Help, "help", "[COMMAND]", "show this text, or a command's own",
      "Shows every command and its options; with a COMMAND, that command's own help, which "
      "'brelvane COMMAND --help' shows too."},
@@ -193,7 +281,7 @@ constexpr CommandInfo kCommands[] = {
 
 const Option* FindOption(const std::string& name) {
   for (const Option& option : kOptions)
-    if (name == option.name) return &option;
+    if (name == option.name || (option.shortName && name == option.shortName)) return &option;
   return nullptr;
 }
 
@@ -227,14 +315,44 @@ bool TakeOption(const std::vector<std::string>& args, std::size_t& i, CommandLin
   return option->take(*option, args[++i], out, error);
 }
 
+// Every output of the many-input form would end in the same state, so none is saved.
+bool TakeRenderInputs(const std::vector<std::string>& positional, CommandLine& out, std::string& error) {
+  if (positional.empty()) return Refuse(error, "render -o needs at least one input file");
+  if (!out.saveState.empty())
+    return Refuse(error, "--save-state saves one render's state; render one file without -o to save it");
+  if (!out.savePreset.empty())
+    return Refuse(error, "--save-preset saves one render's state; render one file without -o to save it");
+  if (!out.plot.empty())
+    return Refuse(error, "--plot draws one render; render one file without -o to plot it");
+  out.inputs = positional;
+  return true;
+}
+
+// The one-file form names its output, so the options that name and guard many have no say there.
+const char* ManyInputOption(const CommandLine& cl) {
+  if (!cl.extension.empty()) return "--ext";
+  if (cl.overwrite) return "--overwrite";
+  if (cl.jobs) return "--jobs";
+  return nullptr;
+}
+
 bool TakeRenderFiles(const std::vector<std::string>& positional, CommandLine& out, std::string& error) {
+  if (out.truePeakMax && !out.targetLufs) return Refuse(error, "--true-peak-max works with --target-lufs");
+  if (!out.outputDir.empty()) return TakeRenderInputs(positional, out, error);
+  if (const char* option = ManyInputOption(out))
+    return Refuse(error, std::string(option) + " works with -o OUTDIR (render IN... -o OUTDIR)");
   if (positional.size() < 2)
     return Refuse(error, "render needs an input and an output file: " + Synopsis(InfoOf(Command::Render)));
-  if (positional.size() > 2) return Refuse(error, "unexpected argument '" + positional[2] + "'");
+  if (positional.size() > 2)
+    return Refuse(error, "unexpected argument '" + positional[2] +
+                             "'; several inputs are rendered into a folder: render IN... -o OUTDIR");
   out.input = positional[0];
   out.output = positional[1];
   if (!out.saveState.empty() && out.saveState == out.output)
     return Refuse(error, "--save-state would overwrite the audio output '" + out.output + "'");
+  if (!out.preset.empty() && !out.loadState.empty())
+    return Refuse(error, "--preset and --load-state both restore a state; give one of them");
+  if (out.plotSize && out.plot.empty()) return Refuse(error, "--plot-size needs --plot FILE.png to size");
   return true;
 }
 

@@ -10,7 +10,7 @@
 
 namespace brel::cmd {
 
-enum class Command { Help, Version, Render, Params, Snapshot };
+enum class Command { Help, Version, Render, Params, Snapshot, Presets };
 
 // The plug-in interface the command hosts: the VST2 module, the VST3 bundle, the CLAP module or
 // the LV2 bundle.
@@ -34,15 +34,32 @@ struct MeterLevels {
   double final = 0.0;
 };
 
+// --plot-size WxH: the render plot's picture in pixels.
+struct PlotSize {
+  int width = 1600;
+  int height = 600;
+};
+
 struct CommandLine {
   Command command = Command::Help;
   std::optional<Command> helpTopic;  // help: the command asked about (`help render`, `render --help`)
   std::string input;
   std::string output;
+  // render IN... -o OUTDIR: every input, each rendered into OUTDIR under its own base name.
+  std::vector<std::string> inputs;
+  std::string outputDir;
+  std::string extension;    // --ext: the outputs' container ("wav", "aiff", "flac"); empty: each input's own
+  std::optional<int> jobs;  // --jobs: files rendered at once; without it, one per core
+  bool overwrite = false;   // an existing output of the many-input form is replaced
+  std::optional<double> targetLufs;      // "Db Output" moved until the output has this integrated loudness
+  std::optional<double> truePeakMax;     // and its true peak stays at or below this, in dBTP
   std::vector<ParamAssignment> params;   // in command-line order; a later one wins
   std::vector<TimedAssignment> changes;  // in command-line order
   std::string loadState;
   std::string saveState;
+  std::string preset;         // --preset: a preset file or a factory preset's name
+  std::string savePreset;     // the format follows the extension
+  std::string presetsFolder;  // presets --write: where the factory presets go
   int blockSize = 512;
   std::optional<SampleFormat> format;
   std::string plugin;
@@ -51,9 +68,15 @@ struct CommandLine {
   bool align = false;                 // shift the output earlier by the processed path's delay
   std::optional<MeterLevels> meters;  // snapshot: levels shown at once; otherwise the needles rest
   double scale = 1.0;                 // snapshot: the editor's scale factor
+  std::string plot;                   // render: the PNG picture of the render, when asked for
+  std::optional<PlotSize> plotSize;   // render: --plot-size; without it PlotSize's default
 };
 
 constexpr int kMaxBlockSize = 65536;
+constexpr int kMaxJobs = 256;
+// Loudness targets and true-peak ceilings in LUFS and dBTP: below this is the gate's silence.
+constexpr double kMinTargetLevel = -70.0;
+constexpr double kMaxTargetLevel = 0.0;
 constexpr double kMaxPrerollSeconds = 600.0;
 // Audio outside these rates is not a vocal recording but a damaged or mistaken header.
 constexpr int kMinSampleRate = 8000;
@@ -61,6 +84,10 @@ constexpr int kMaxSampleRate = 768000;
 // The editor's scale factors.
 constexpr double kMinEditorScale = 1.0;
 constexpr double kMaxEditorScale = 3.0;
+// Below these the plot's labels crowd its panels out; above, the picture stops being a plot of one
+// screen and becomes a memory problem.
+constexpr PlotSize kMinPlotSize{640, 360};
+constexpr PlotSize kMaxPlotSize{7680, 4320};
 // --meters levels beyond this are no reading of the meter at all.
 constexpr double kMaxMeterLevel = 1000.0;
 

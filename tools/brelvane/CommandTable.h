@@ -24,6 +24,7 @@ struct Option {
   const char* help;      // one or more lines
   CommandSet commands;   // which commands take it
   OptionHandler take;
+  const char* shortName = nullptr;  // "-o", for the few options typed often enough to need one
 };
 
 struct CommandInfo {

@@ -20,8 +20,9 @@ std::string LinkTarget(const std::string& path);
 bool SameFile(const std::string& a, const std::string& b);
 
 // Reads a state file: only a regular file of at most kMaxStateFileBytes. False with a one-line
-// error otherwise (never blocks on a pipe, never reads a device).
-bool ReadStateFile(const std::string& path, std::vector<std::uint8_t>& data, std::string& error);
+// error otherwise (never blocks on a pipe, never reads a device), which calls the file `noun`.
+bool ReadStateFile(const std::string& path, std::vector<std::uint8_t>& data, std::string& error,
+                   const char* noun = "the state file");
 
 // The folder part and the last component of a path ("." for a bare name).
 std::string DirectoryOf(const std::string& path);

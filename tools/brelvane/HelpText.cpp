@@ -20,11 +20,15 @@ std::string AudioFilesNote() {
   return "Audio files: WAV, AIFF or FLAC, mono or stereo, " + Kilohertz(kMinSampleRate) + " to " +
          Kilohertz(kMaxSampleRate) +
          "; the output container follows OUT's extension (.wav, .aif/.aiff, "
-         ".flac).";
+         ".flac), or with -o the input's own unless --ext names one.";
+}
+
+std::string OptionName(const Option& option) {
+  return option.shortName ? std::string(option.shortName) + ", " + option.name : option.name;
 }
 
 std::string OptionSynopsis(const Option& option) {
-  return option.argument ? std::string(option.name) + " " + option.argument : option.name;
+  return option.argument ? OptionName(option) + " " + option.argument : OptionName(option);
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -125,7 +129,7 @@ void AddManOptions(std::string& page) {
     page += ".SS " + Roff(info->name) + "\n";
     for (const Option* option = OptionsBegin(); option != OptionsEnd(); ++option) {
       if (!(option->commands & Of(info->command))) continue;
-      page += ".TP\n.B " + Roff(option->name) +
+      page += ".TP\n.B " + Roff(OptionName(*option)) +
               (option->argument ? " \\fI" + Roff(option->argument) + "\\fR" : "") + "\n" +
               Roff(Joined(option->help)) + "\n";
     }
@@ -202,11 +206,19 @@ std::string ManPage() {
               "Brelvane.lv2) found next to itself, in lib/vst (lib/vst3, lib/clap, lib/lv2) beside "
               "the folder it is installed in, in ~/.vst (~/.vst3, ~/.clap, ~/.lv2), or in the build "
               "tree it was built in.") +
+          "\n.PP\n" +
+          Roff(std::string("The factory presets are NAME.vstpreset files in share/vst3/presets/") +
+               release::kVendor + "/" + release::kProduct +
+               " beside the folder the command is installed in (where VST 3 hosts find "
+               "them), in ~/.vst3/presets/" +
+               release::kVendor + "/" + release::kProduct + ", or in the build tree's presets folder.") +
           "\n";
   page += ".SH EXIT STATUS\n" +
           Roff(
-              "0 when the command did what it was asked, 2 on any error (one line on standard error, "
-              "and no output file is left half written), 130 when it was interrupted.") +
+              "0 when the command did what it was asked, 1 when files of a render -o failed (one line on "
+              "standard error for each; the others are rendered), 2 on any other error "
+              "(one line on standard error, and no output file is left half written), 130 when it "
+              "was interrupted.") +
           "\n";
   return page;
 }

@@ -14,11 +14,12 @@ struct LevelMeter::Loudness {
   }
 };
 
-LevelMeter::LevelMeter(int channels, int sampleRate)
+LevelMeter::LevelMeter(int channels, int sampleRate, bool truePeak)
     : mLoudness(std::make_unique<Loudness>()), mChannels(channels) {
+  const int mode = EBUR128_MODE_I | (truePeak ? EBUR128_MODE_TRUE_PEAK : 0);
   if (channels > 0 && sampleRate > 0)
     mLoudness->state =
-        ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate), EBUR128_MODE_I);
+        ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(sampleRate), mode);
 }
 
 LevelMeter::~LevelMeter() = default;
@@ -53,6 +54,20 @@ double LevelMeter::LoudnessLufs() const {
   if (ebur128_loudness_global(mLoudness->state, &lufs) != EBUR128_SUCCESS)
     return std::numeric_limits<double>::quiet_NaN();
   return lufs;
+}
+
+double LevelMeter::TruePeakDbtp() const {
+  ebur128_state* state = mLoudness->state;
+  if (!state || !(state->mode & EBUR128_MODE_TRUE_PEAK)) return std::numeric_limits<double>::quiet_NaN();
+  double peak = 0.0;
+  for (unsigned c = 0; c < state->channels; ++c) {
+    double channelPeak = 0.0;
+    if (ebur128_true_peak(state, c, &channelPeak) != EBUR128_SUCCESS)
+      return std::numeric_limits<double>::quiet_NaN();
+    peak = std::fmax(peak, channelPeak);
+  }
+  if (peak <= 0.0) return -std::numeric_limits<double>::infinity();
+  return 20.0 * std::log10(peak);
 }
 
 }  // namespace brel::cmd

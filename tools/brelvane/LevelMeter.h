@@ -1,6 +1,6 @@
 #pragma once
 // Measures a signal as it streams past: sample peak and integrated loudness (EBU R 128, through
-// libebur128), for the render summary.
+// libebur128), for the render summary, and on request the true peak.
 #include <cstdint>
 #include <memory>
 
@@ -8,7 +8,8 @@ namespace brel::cmd {
 
 class LevelMeter {
 public:
-  LevelMeter(int channels, int sampleRate);
+  // The true peak oversamples every block, so only a meter that is asked for it measures it.
+  LevelMeter(int channels, int sampleRate, bool truePeak = false);
   ~LevelMeter();
   LevelMeter(const LevelMeter&) = delete;
   LevelMeter& operator=(const LevelMeter&) = delete;
@@ -21,6 +22,8 @@ public:
   // Integrated loudness in LUFS; -inf for silence or audio shorter than one 400 ms block,
   // NaN when it cannot be measured at this sample rate.
   double LoudnessLufs() const;
+  // The largest true peak of any channel in dBTP; -inf for silence, NaN when not asked for.
+  double TruePeakDbtp() const;
   std::uint64_t Frames() const { return mFrames; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "BrelvaneRelease.h"
+
 namespace brel::cmd {
 namespace {
 
@@ -90,6 +92,15 @@ std::vector<std::string> DefaultPluginCandidates(const std::string& executableDi
   candidates.push_back(dir + places.built + places.name);
   candidates.push_back(dir + places.installed + places.name);
   if (!homeDir.empty()) candidates.push_back(homeDir + places.user + places.name);
+  return candidates;
+}
+
+std::vector<std::string> PresetFolderCandidates(const std::string& executableDir,
+                                                const std::string& homeDir) {
+  const std::string dir = executableDir.empty() ? "." : executableDir;
+  const std::string own = std::string("/vst3/presets/") + release::kVendor + "/" + release::kProduct;
+  std::vector<std::string> candidates = {dir + "/../presets", dir + "/../share" + own};
+  if (!homeDir.empty()) candidates.push_back(homeDir + "/." + own.substr(1));
   return candidates;
 }
 

@@ -18,6 +18,11 @@ std::vector<std::string> DefaultPluginCandidates(const std::string& executableDi
                                                  PluginApi api = PluginApi::Vst2,
                                                  const std::string& homeDir = "");
 
+// The folders the factory presets are found in, in the same order: the build tree's presets/
+// beside the executable's folder, the installed share/vst3/presets/VENDOR/PRODUCT, the user's
+// ~/.vst3/presets/VENDOR/PRODUCT (where VST 3 hosts look for them).
+std::vector<std::string> PresetFolderCandidates(const std::string& executableDir, const std::string& homeDir);
+
 // A VST3 plug-in is a bundle, a folder whose name ends in ".vst3"; an LV2 plug-in one whose name
 // ends in ".lv2"; a CLAP plug-in a module file whose name ends in ".clap"; anything else is taken
 // for a VST2 module.

@@ -7,12 +7,20 @@
 
 namespace brel::cmd {
 
-class ProgressBar {
+// Where a render tells how far it got: the bar of its one file, or its share of a batch's bar.
+class ProgressSink {
+public:
+  virtual ~ProgressSink() = default;
+  virtual void Update(std::uint64_t done, std::uint64_t total, double nowSeconds) = 0;
+  virtual void Finish() = 0;
+};
+
+class ProgressBar final : public ProgressSink {
 public:
   ProgressBar(std::ostream& out, bool terminal, double startSeconds);
 
-  void Update(std::uint64_t done, std::uint64_t total, double nowSeconds);
-  void Finish();
+  void Update(std::uint64_t done, std::uint64_t total, double nowSeconds) override;
+  void Finish() override;
   bool Visible() const { return mVisible; }
 
 private:

@@ -72,6 +72,7 @@ bool RenderLoop::Pass<T>::StreamInput() {
     const int n = mLoop.mStreams.reader.Read(mInterleavedIn.data(), mSchedule.SliceLength(mPosition));
     if (n == 0) break;
     mLoop.mStreams.inputMeter.Add(mInterleavedIn.data(), n);
+    if (mLoop.mStreams.plot) mLoop.mStreams.plot->AddInput(mInterleavedIn.data(), n);
     Deinterleave(n);
     if (!Process(n) || !Emit(n)) return false;
     mPosition += static_cast<std::uint64_t>(n);
@@ -141,6 +142,7 @@ bool RenderLoop::Pass<T>::Emit(int frames) {
   for (int f = 0; f < n; ++f)
     for (int c = 0; c < channels; ++c) mInterleavedOut[f * channels + c] = mOut[c][first + f];
   mLoop.mStreams.outputMeter.Add(mInterleavedOut.data(), n);
+  if (mLoop.mStreams.plot) mLoop.mStreams.plot->AddOutput(mInterleavedOut.data(), n);
   return n == 0 || mLoop.mStreams.writer.Write(mInterleavedOut.data(), n, mError);
 }
 

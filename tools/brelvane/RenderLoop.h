@@ -9,6 +9,7 @@
 #include "tools/brelvane/AudioFileWriter.h"
 #include "tools/brelvane/ChangeSchedule.h"
 #include "tools/brelvane/LevelMeter.h"
+#include "tools/brelvane/PlotCollector.h"
 #include "tools/brelvane/PluginPort.h"
 #include "tools/brelvane/ProgressBar.h"
 
@@ -19,10 +20,11 @@ struct RenderStreams {
   AudioFileWriter& writer;
   LevelMeter& inputMeter;
   LevelMeter& outputMeter;
+  PlotCollector* plot = nullptr;  // fed too when the render is plotted
 };
 
 struct RenderControl {
-  ProgressBar& progress;
+  ProgressSink& progress;
   std::function<double()> clock;
   std::function<bool()> interrupted;
 };

@@ -20,6 +20,45 @@ std::string FormatRealtimeFactor(double audioSeconds, double renderSeconds) {
   return buf;
 }
 
+namespace {
+
+std::string TargetLine(const TargetOutcome& t) {
+  char line[256];
+  const char* renders = t.renders == 1 ? "render" : "renders";
+  if (t.shortfallLu > 0.0)
+    std::snprintf(
+        line, sizeof line,
+        "target        %s LUFS missed by %.2f LU: the true-peak ceiling of %s dBTP holds \"Db Output\" "
+        "at %.2f dB (%d %s)\n",
+        FormatLevel(t.targetLufs).c_str(), t.shortfallLu, FormatLevel(*t.truePeakMax).c_str(), t.dbOutput,
+        t.renders, renders);
+  else
+    std::snprintf(line, sizeof line, "target        %s LUFS met with \"Db Output\" at %.2f dB (%d %s)\n",
+                  FormatLevel(t.targetLufs).c_str(), t.dbOutput, t.renders, renders);
+  return std::string(line) + "true peak     " + FormatLevel(t.truePeakDbtp) + " dBTP\n";
+}
+
+}  // namespace
+
+std::string FileLine(const std::string& input, const std::string& output, const RenderSummary& s) {
+  const double seconds = s.sampleRate > 0 ? static_cast<double>(s.frames) / s.sampleRate : 0.0;
+  char line[160];
+  std::snprintf(line, sizeof line, ": %.3f s, peak %s dBFS, loudness %s LUFS", seconds,
+                FormatLevel(s.output.peakDbfs).c_str(), FormatLevel(s.output.loudnessLufs).c_str());
+  std::string text = "'" + input + "' -> '" + output + "'" + line;
+  if (s.target) {
+    std::snprintf(line, sizeof line, ", true peak %s dBTP, \"Db Output\" %.2f dB",
+                  FormatLevel(s.target->truePeakDbtp).c_str(), s.target->dbOutput);
+    text += line;
+    if (s.target->shortfallLu > 0.0) {
+      std::snprintf(line, sizeof line, " (%.2f LU below the target: true-peak ceiling)",
+                    s.target->shortfallLu);
+      text += line;
+    }
+  }
+  return text + ", " + FormatRealtimeFactor(seconds, s.renderSeconds);
+}
+
 void PrintSummary(const RenderSummary& s, std::ostream& out) {
   double seconds = s.sampleRate > 0 ? static_cast<double>(s.frames) / s.sampleRate : 0.0;
   char line[256];
@@ -36,6 +75,7 @@ void PrintSummary(const RenderSummary& s, std::ostream& out) {
                   formats[i]->c_str());
     out << line;
   }
+  if (s.target) out << TargetLine(*s.target);
   if (s.delayFrames >= 0) {
     const double ms = s.sampleRate > 0 ? 1000.0 * s.delayFrames / s.sampleRate : 0.0;
     const char* how = s.delayFrames == 0   ? (s.powerOn ? "nothing to compensate" : "none: \"Power\" is off")

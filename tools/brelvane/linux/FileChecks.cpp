@@ -70,8 +70,9 @@ bool SameFile(const std::string& a, const std::string& b) {
   return ResolvedPath(a) == ResolvedPath(b);
 }
 
-bool ReadStateFile(const std::string& path, std::vector<std::uint8_t>& data, std::string& error) {
-  const std::string what = "the state file '" + path + "'";
+bool ReadStateFile(const std::string& path, std::vector<std::uint8_t>& data, std::string& error,
+                   const char* noun) {
+  const std::string what = std::string(noun) + " '" + path + "'";
   // Non-blocking, so a pipe given by mistake is refused below instead of waiting for a writer.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
