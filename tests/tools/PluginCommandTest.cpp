@@ -312,8 +312,9 @@ TEST_F(BundleCommand, PresetFilesLoadBackAsTheStateTheyWereSavedFrom) {
 }
 
 // What VST 3 hosts do with a preset: the SDK's reader finds the module's class id and the
-// component's state, and its loader restores that state into the module.
-TEST_F(BundleCommand, TheVst3PresetIsReadAndLoadedByTheSdksOwnPresetFile) {
+// component's state, its loader restores that state into the module, and its writer's file loads
+// back here.
+TEST_F(BundleCommand, TheVst3PresetIsReadWrittenAndLoadedByTheSdksOwnPresetFile) {
   using namespace Steinberg;
   test::WriteAudio(mDir.File("in.wav"),
                    test::Sine(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 48000, 2000, 0.5, 220.0));
@@ -342,6 +343,19 @@ TEST_F(BundleCommand, TheVst3PresetIsReadAndLoadedByTheSdksOwnPresetFile) {
 
   ASSERT_TRUE(Vst::PresetFile::loadPreset(stream, classId, host.Component(), host.Controller()));
   EXPECT_EQ(host.GetState(), state);
+
+  // And the other way: what the SDK's writer saves (the controller's chunk after the component's)
+  // restores that state here.
+  {
+    IPtr<IBStream> saved = owned(Vst::FileStream::open(mDir.File("host.vstpreset").c_str(), "wb"));
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(Vst::PresetFile::savePreset(saved, classId, host.Component(), host.Controller()));
+  }
+  ASSERT_EQ(RunWith(BREL_TEST_BUNDLE, {"render", mDir.File("in.wav"), mDir.File("b.wav"), "--preset",
+                                       mDir.File("host.vstpreset"), "--save-state", mDir.File("b.state")}),
+            kExitOk)
+      << mErr.str();
+  EXPECT_EQ(test::ReadBytes(mDir.File("b.state")), state);
 }
 
 // Each factory preset by its name is what its file holds. The VST2 module takes it too; its values

@@ -214,6 +214,21 @@ bool EndsWithNoCase(const std::string& text, const std::string& suffix) {
   return true;
 }
 
+struct StateKindText {
+  const char* what;  // what the kind is
+  const char* apis;  // the --api values whose modules hold it
+};
+
+StateKindText TextOf(StateKind kind) {
+  switch (kind) {
+    case StateKind::Vst3Component: return {"the VST3 component's state", "--api vst3"};
+    case StateKind::ProgramChunk:
+      return {"the program chunk of the VST2, CLAP and LV2 modules", "--api vst2, clap or lv2"};
+    case StateKind::Either: break;
+  }
+  return {"a state", "any --api"};
+}
+
 }  // namespace
 
 PresetFormat PresetFormatOf(const std::string& path) {
@@ -235,23 +250,9 @@ StateKind StateKindOf(PluginApi api) {
   return api == PluginApi::Vst3 ? StateKind::Vst3Component : StateKind::ProgramChunk;
 }
 
-const char* Describe(StateKind kind) {
-  switch (kind) {
-    case StateKind::Vst3Component: return "the VST3 component's state";
-    case StateKind::ProgramChunk: return "the program chunk of the VST2, CLAP and LV2 modules";
-    case StateKind::Either: break;
-  }
-  return "a state";
-}
+const char* Describe(StateKind kind) { return TextOf(kind).what; }
 
-const char* ApisTaking(StateKind kind) {
-  switch (kind) {
-    case StateKind::Vst3Component: return "--api vst3";
-    case StateKind::ProgramChunk: return "--api vst2, clap or lv2";
-    case StateKind::Either: break;
-  }
-  return "any --api";
-}
+const char* ApisTaking(StateKind kind) { return TextOf(kind).apis; }
 
 bool StateFromPreset(PresetFormat format, const Bytes& file, const std::string& path, Bytes& state,
                      std::string& error) {
