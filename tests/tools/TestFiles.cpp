@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -22,9 +23,10 @@ TempDir::TempDir() {
   mPath = name.data();
 }
 
+// Tests make bundles and preset folders inside, so the whole tree goes.
 TempDir::~TempDir() {
-  for (const std::string& e : Entries()) ::unlink(File(e).c_str());
-  ::rmdir(mPath.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(mPath, ignored);
 }
 
 std::vector<std::string> TempDir::Entries() const {
